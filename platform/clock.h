@@ -1,0 +1,8 @@
+// Clocks and waiting. GetTickCount moves in steps of 1/64 s as on the original platform, because
+// the animations pace their frames on it; timeGetTime moves in 1 ms steps.
+#pragma once
+#include "platform/types.h"
+
+DWORD GetTickCount();
+DWORD timeGetTime();
+void Sleep(DWORD ms);

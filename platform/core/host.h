@@ -1,0 +1,79 @@
+// The narrow interface a host implements: the SDL product host or the headless test host.
+// Only platform/ sees this header.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+struct InputEvent {
+    enum class Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Activate, Deactivate };
+    Kind kind = Kind::MouseMove;
+    int x = 0;  // screen coordinates, for mouse events
+    int y = 0;
+    int button = 0;   // 0 left, 1 right, 2 middle
+    UINT vk = 0;      // virtual-key code, for key events
+    char ch = 0;      // the character the key types (0 for none), for WM_CHAR
+    bool repeat = false;
+};
+
+enum class SystemCursor { Arrow, Wait };
+
+// A cursor or icon picture: 32-bit 0xAARRGGBB pixels, top row first.
+struct CursorImage {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    const std::uint32_t* pixels = nullptr;
+};
+
+// Sound effects: one channel, a new sound replaces the one playing.
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    virtual void PlayWave(const std::uint8_t* data, std::size_t size, bool loop) = 0;
+    virtual void StopWave() = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Monotonic microseconds. The headless host returns a virtual clock.
+    virtual std::uint64_t NowMicros() = 0;
+    virtual void SleepMicros(std::uint64_t us) = 0;
+    // Called on the window thread only when nothing is queued: block until input may have
+    // arrived (PushInput wakes it) or the timeout passes. timeoutMs ~0u means no timeout.
+    virtual void WaitForEvents(std::uint32_t timeoutMs) = 0;
+    // Wakes WaitForEvents from any thread.
+    virtual void Wake() = 0;
+    // Moves pending host input into the core with PushInput. Window thread only.
+    virtual void PumpEvents() = 0;
+    // Shows the screen (kScreenWidth x kScreenHeight, 0x00RRGGBB, top row first).
+    virtual void Present(const std::uint32_t* pixels) = 0;
+    virtual void SetSystemCursor(SystemCursor cursor) = 0;
+    virtual void SetCursorImage(const CursorImage& image) = 0;
+    virtual void SetIcon(const CursorImage& image) = 0;
+    // Shows or hides the program's window; minimized shows it as an icon.
+    virtual void ShowWindow(bool visible, bool minimized) = 0;
+    virtual void Raise() = 0;
+    // Full screen on the desktop (never a change of resolution). False when refused.
+    virtual bool SetFullScreen(bool on) = 0;
+    // The sound-effect channel; null when there is no audio device.
+    virtual AudioOut* Audio() = 0;
+    // Where the pointer is, in screen coordinates.
+    virtual POINT CursorPos() = 0;
+};
+
+void SetHost(Host* host);
+Host& CurrentHost();
+
+// Queues host input for the window thread. Safe from any thread.
+void PushInput(const InputEvent& event);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The old-style file calls over POSIX. Backslashes in paths are folder separators; share modes
+// become advisory locks, so two handles of this program exclude each other as the modes say.
+#pragma once
+#include "platform/types.h"
+
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+
+constexpr int OF_READ = 0x0000;
+constexpr int OF_WRITE = 0x0001;
+constexpr int OF_READWRITE = 0x0002;
+constexpr int OF_SHARE_COMPAT = 0x0000;
+constexpr int OF_SHARE_EXCLUSIVE = 0x0010;
+constexpr int OF_SHARE_DENY_WRITE = 0x0020;
+constexpr int OF_SHARE_DENY_READ = 0x0030;
+constexpr int OF_SHARE_DENY_NONE = 0x0040;
+
+constexpr int FILE_BEGIN = 0;
+constexpr int FILE_CURRENT = 1;
+constexpr int FILE_END = 2;
+
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lcreat(LPCSTR path, int attributes);  // create or truncate, opened for writing
+UINT _lread(HFILE file, void* buffer, UINT count);   // bytes read, or HFILE_ERROR as UINT
+UINT _lwrite(HFILE file, LPCCH buffer, UINT count);  // bytes written, or HFILE_ERROR as UINT
+long _hread(HFILE file, void* buffer, long count);
+long _hwrite(HFILE file, LPCCH buffer, long count);
+LONG _llseek(HFILE file, LONG offset, int origin);   // new position, or HFILE_ERROR
+HFILE _lclose(HFILE file);                           // 0, or HFILE_ERROR
+int _commit(HFILE file);                             // flushes to the disk: 0, or -1
+
+constexpr HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+constexpr DWORD FILE_SHARE_READ = 0x1;
+constexpr DWORD FILE_SHARE_WRITE = 0x2;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, void* security, DWORD disposition, DWORD flags,
+                   HANDLE templateFile);
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* overlapped);
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+BOOL FlushFileBuffers(HANDLE file);
+BOOL CloseHandle(HANDLE handle);  // files, mutexes
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);  // rename within a folder is atomic
+BOOL DeleteFileA(LPCSTR path);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);

@@ -1,0 +1,13 @@
+// Sound effects from WAVE data in memory, on one channel: a new sound replaces the one playing.
+#pragma once
+#include "platform/types.h"
+
+constexpr DWORD SND_SYNC = 0x0000;
+constexpr DWORD SND_ASYNC = 0x0001;
+constexpr DWORD SND_NODEFAULT = 0x0002;
+constexpr DWORD SND_MEMORY = 0x0004;
+constexpr DWORD SND_LOOP = 0x0008;
+constexpr DWORD SND_PURGE = 0x0040;
+
+// sound: the WAVE data when SND_MEMORY is given; null stops whatever plays.
+BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
