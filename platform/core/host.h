@@ -71,7 +71,11 @@ public:
 };
 
 void SetHost(Host* host);
-Host& CurrentHost();
+Host& CurrentHost();  // the installed host; a host must be installed
+
+namespace core {
+Host* HostOrNull();  // the installed host, or null before one is installed
+}
 
 // Queues host input for the window thread. Safe from any thread.
 void PushInput(const InputEvent& event);
