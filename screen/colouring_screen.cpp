@@ -1,0 +1,104 @@
+#include "screen/colouring_screen.h"
+
+#include "app/app_globals.h"
+#include "app/page_sequence.h"
+#include "diag/log.h"
+#include "pages/load_pages.h"
+#include "screen/bitmap_copy.h"
+#include "screen/button_layout.h"
+#include "screen/memory_canvas.h"
+
+namespace {
+
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
+constexpr int FrameWidth = 90;
+constexpr int PageHeight = 588;
+constexpr int BottomBandTop = 678;
+constexpr int RightBandLeft = 934;
+
+void DropQueuedInput(HWND window) {
+    MSG dropped;
+    while (PeekMessageA(&dropped, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&dropped, window, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+
+void DrawBorder(HDC target) {
+    HDC frame = CreateCompatibleDC(target);
+    HDC band = CreateCompatibleDC(target);
+    HBITMAP HBMSave = CreateCompatibleBitmap(target, ScreenWidth, ScreenHeight);
+    HGDIOBJ frameDefault = SelectObject(frame, HBMSave);
+
+    HGDIOBJ bandDefault = SelectObject(band, TopBottomBorderBitmap);
+    BitBlt(frame, 0, 0, ScreenWidth, FrameWidth, band, 0, 0, SRCCOPY);
+    BitBlt(frame, 0, BottomBandTop, ScreenWidth, FrameWidth, band, 0, FrameWidth, SRCCOPY);
+
+    HGDIOBJ previous = SelectObject(band, LeftRightBorderBitmap);
+    if (bandDefault == nullptr) bandDefault = previous;
+    BitBlt(frame, 0, FrameWidth, FrameWidth, PageHeight, band, 0, 0, SRCCOPY);
+    BitBlt(frame, RightBandLeft, FrameWidth, FrameWidth, PageHeight, band, FrameWidth, 0, SRCCOPY);
+
+    BitBlt(target, 0, 0, ScreenWidth, ScreenHeight, frame, 0, 0, SRCCOPY);
+
+    // The border bitmaps stay loaded: put the contexts' own bitmaps back before the contexts go.
+    if (bandDefault != nullptr) SelectObject(band, bandDefault);
+    if (frameDefault != nullptr) SelectObject(frame, frameDefault);
+    DeleteDC(frame);
+    DeleteDC(band);
+    if (!DeleteObject(HBMSave)) ReportAssertionFailure("DeleteObject ( HBMSave )", "Drawbrdr", __LINE__);
+}
+
+void PaintColouringScreen(HWND mainWindow, HDC paintDc) {
+    DestroyOkButton();
+    EnableWindow(mainWindow, FALSE);
+    {
+        MemoryCanvas canvas(paintDc, ScreenWidth, ScreenHeight);
+        DrawBorder(canvas.GetDc());
+        LoadPages::Instance().DrawPicDib(canvas.GetDc());
+        DrawTitleCell(canvas.GetDc());
+        canvas.CopyTo(paintDc, 0, 0);
+
+        // A paint inside a fill or clear must leave the window disabled until that operation ends.
+        if (!OperationRunning()) EnableWindow(mainWindow, TRUE);
+        DropQueuedInput(mainWindow);
+        SetFocus(mainWindow);
+    }
+}
+
+int DrawButtonFace(const DRAWITEMSTRUCT* item, const char* pressedName, const char* upName) {
+    DrawWholeBitmapResource(item->hDC, (item->itemState & ODS_SELECTED) ? pressedName : upName, 0, 0);
+    return 0;
+}
+
+int DrawControl(const DRAWITEMSTRUCT* item) {
+    const int id = static_cast<int>(item->CtlID);
+    if (id == IDM_OK) return DrawButtonFace(item, "OKButtonDown", "OKButtonUp");
+
+    const RECT& area = item->rcItem;
+    HBITMAP image = nullptr;
+    int sourceX = 0;
+    int sourceY = 0;
+    if (id <= IDM_DNARR) {
+        LogMessage("lpdis->CtlID %i <= IDM_DNARR %i  lpdis->itemState %i & ODS_SELECTED %i", id, IDM_DNARR,
+                   static_cast<int>(item->itemState), static_cast<int>(ODS_SELECTED));
+        const int slot = id - IDM_QUIT;
+        if (slot < 0 || slot >= CommandButtonCount) return 1;
+        image = (item->itemState & ODS_SELECTED) ? CommandDownBitmaps[slot] : CommandUpBitmaps[slot];
+    } else if (id >= IDM_FAMILY0 && id < IDM_FAMILY0 + FamilyButtonCount) {
+        image = FamilyBitmaps[id - IDM_FAMILY0];
+        if (id == CurrentFamilyId || (item->itemState & ODS_FOCUS)) sourceY = area.bottom;
+    } else if (id >= IDM_SHADE0) {
+        const int slot = ShadeBase + id - IDM_SHADE0;
+        if (id >= IDM_SHADE0 + ShadeButtonCount || slot < 0 || slot >= ShadeBitmapCount) return 1;
+        image = ShadeBitmaps[slot];
+        if (id == CurrentShadeId || (item->itemState & ODS_FOCUS)) sourceX = area.right;
+    } else {
+        return 1;
+    }
+    CopyFromBitmap(item->hDC, area.left, area.top, area.right, area.bottom, image, sourceX, sourceY);
+    return 1;
+}

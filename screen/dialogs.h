@@ -1,0 +1,15 @@
+// The About and ending screens: modal dialogs over the colouring screen, run from built templates.
+#pragma once
+#include "platform/platform.h"
+#include "screen/dialog_template.h"
+
+// The dialog's result, or 0 when its template could not be built (the user is told so).
+INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param);
+// Centres the dialog on the screen, offset down by the given pixels; with a dialog number of 0 or
+// more its controls also get the 10-point bold font.
+void CentreDialog(HWND dialog, int number, int offset);
+int DrawBitmapResource(HDC target, const char* name, int x, int y);
+HBRUSH SetDialogColours(HDC dc);
+
+INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR EndingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
