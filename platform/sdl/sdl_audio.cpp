@@ -1,0 +1,75 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+// 512 frames are 11.6 ms at 44100 Hz: a click reaches the speaker within two periods (about
+// 23 ms), while the period stays long enough for the music synthesizer to render without gaps.
+constexpr int kBufferFrames = 512;
+constexpr int kEffectChannel = 0;
+
+class SdlAudio : public platform::AudioOut {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override {
+        Mix_HaltChannel(-1);
+        for (auto& entry : chunks_) {
+            if (entry.second) {
+                Mix_FreeChunk(entry.second);
+            }
+        }
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void PlayWave(const std::uint8_t* data, std::size_t size, bool loop) override {
+        Mix_Chunk* chunk = ChunkFor(data, size);
+        if (!chunk || Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0) < 0) {
+            Mix_HaltChannel(kEffectChannel);
+        }
+    }
+
+    void StopWave() override { Mix_HaltChannel(kEffectChannel); }
+
+private:
+    // Each sound is decoded and converted to the device format once; resource data never moves.
+    // A sound that does not decode is remembered as null so it costs nothing the next time.
+    Mix_Chunk* ChunkFor(const std::uint8_t* data, std::size_t size) {
+        const auto key = std::make_pair(data, size);
+        if (auto found = chunks_.find(key); found != chunks_.end()) {
+            return found->second;
+        }
+        Mix_Chunk* chunk = nullptr;
+        if (size <= static_cast<std::size_t>(SDL_MAX_SINT32)) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
+                chunk = Mix_LoadWAV_RW(rw, 1);
+            }
+        }
+        chunks_.emplace(key, chunk);
+        return chunk;
+    }
+
+    std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // Keeps the effect channel out of any later Mix_PlayChannel(-1, ...) of the music side.
+    Mix_ReserveChannels(kEffectChannel + 1);
+    return std::make_unique<SdlAudio>();
+}
