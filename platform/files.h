@@ -29,7 +29,8 @@ LONG _llseek(HFILE file, LONG offset, int origin);   // new position, or HFILE_E
 HFILE _lclose(HFILE file);                           // 0, or HFILE_ERROR
 int _commit(HFILE file);                             // flushes to the disk: 0, or -1
 
-constexpr HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+// Not constexpr: a pointer made from an integer is not a constant expression.
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 constexpr DWORD GENERIC_READ = 0x80000000u;
 constexpr DWORD GENERIC_WRITE = 0x40000000u;
 constexpr DWORD FILE_SHARE_READ = 0x1;

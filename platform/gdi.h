@@ -90,7 +90,10 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int SetBkMode(HDC hdc, int mode);
 COLORREF SetTextColor(HDC hdc, COLORREF colour);
+// Draws length characters with (x, y) the top left of the text cell, in the text colour.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
+// The width and height of length characters in the context's font.
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size);
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCSTR face);

@@ -30,6 +30,19 @@ struct GdiObject {
 
 // Looks up a live object of the given kind; null for anything else (never dereferences a bad handle).
 GdiObject* FindGdiObject(const void* handle, GdiKind kind);
+// Live objects of any kind; null for anything else.
+GdiObject* FindAnyGdiObject(const void* handle);
+// Makes an object findable (every object this layer hands out is registered), or forgets it.
+// Window and printer contexts made elsewhere in the layer are registered by their makers.
+void RegisterGdiObject(GdiObject* object);
+void UnregisterGdiObject(GdiObject* object);
+// Calls visit for each live drawing context (used to check whether an object is still selected).
+void ForEachDc(void (*visit)(HDC__* dc, void* context), void* context);
+
+// Frees a printer context on DeleteDC; set by whoever makes printer contexts. Without one, DeleteDC
+// refuses printer contexts.
+using PrinterDcDeleter = BOOL (*)(HDC__* dc);
+void SetPrinterDcDeleter(PrinterDcDeleter deleter);
 
 }  // namespace platform::core
 

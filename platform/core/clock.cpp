@@ -1,0 +1,40 @@
+// The clocks and Sleep. Before a host is installed (static constructors run before main installs
+// it) they read the monotonic clock themselves.
+#include <time.h>
+
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/core/host.h"
+#include "platform/core/screen.h"
+
+namespace {
+
+// GetTickCount moves in whole ticks of 1/64 s, as the original platform's tick does.
+constexpr std::uint64_t kTickMicros = 15625;
+
+std::uint64_t NowMicros() {
+    if (platform::Host* host = platform::core::HostOrNull()) return host->NowMicros();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+}
+
+}  // namespace
+
+DWORD GetTickCount() { return static_cast<DWORD>(NowMicros() / kTickMicros * kTickMicros / 1000u); }
+
+DWORD timeGetTime() { return static_cast<DWORD>(NowMicros() / 1000u); }
+
+void Sleep(DWORD ms) {
+    platform::Host* host = platform::core::HostOrNull();
+    if (host == nullptr) {
+        timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        }
+        return;
+    }
+    // The program sleeps between frames of its animations: show what it drew first.
+    platform::core::PresentIfDue(true);
+    host->SleepMicros(static_cast<std::uint64_t>(ms) * 1000u);
+}

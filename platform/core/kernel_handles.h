@@ -1,0 +1,33 @@
+// The objects behind kernel handles (files, mutexes), so CloseHandle can check and close any of them.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform::core {
+
+enum class HandleKind : std::uint32_t { File = 1, Mutex };
+constexpr std::uint32_t kHandleMagic = 0x4B484E30;  // "KHN0"
+
+// Each kind of kernel object starts with this header.
+struct KernelObject {
+    std::uint32_t magic = kHandleMagic;
+    HandleKind kind;
+    explicit KernelObject(HandleKind k) : kind(k) {}
+};
+
+// Makes a handle findable, or forgets it.
+void RegisterKernelObject(KernelObject* object);
+void UnregisterKernelObject(KernelObject* object);
+// A live object of the given kind; null for anything else (never dereferences a bad handle).
+KernelObject* FindKernelObject(HANDLE handle, HandleKind kind);
+
+// Frees an object of one kind when CloseHandle is called on it. The closer unregisters and frees the
+// object and returns whether that worked.
+using HandleCloser = BOOL (*)(KernelObject* object);
+void RegisterHandleCloser(HandleKind kind, HandleCloser closer);
+
+// The last-error code for an errno value.
+DWORD ErrorFromErrno(int error);
+
+}  // namespace platform::core
