@@ -1,0 +1,111 @@
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "tools/resgen/art.h"
+#include "tools/resgen/svg_render.h"
+
+namespace resgen {
+namespace {
+
+constexpr int kCursorHotX = 2, kCursorHotY = 29;  // the tip of the brush
+
+// Flattens a picture with alpha onto an opaque backdrop colour.
+Image Opaque(const Image& picture, Rgba backdrop) {
+    Image out(picture.width, picture.height, backdrop);
+    BlendOver(out, picture);
+    for (Rgba& p : out.pixels) p.a = 255;
+    return out;
+}
+
+bool AddBitmap(ResourceSet& out, Image& contact, const std::string& name, const Image& picture) {
+    out.addNamed("BITMAP", name, EncodeBmp24(picture));
+    AddToContact(contact, picture);
+    return true;
+}
+
+}  // namespace
+
+bool AddScreens(const ArtSources& src, ResourceSet& out, Image& contact, const std::string& iconPngPath,
+                Backdrops& backdrops) {
+    const Rgba white{255, 255, 255, 255};
+    auto frame = RenderArt(src, "frame.svg", 1024, 768);
+    auto intro = RenderArt(src, "intro.svg", 460, 468);
+    auto about = RenderArt(src, "about.svg", 360, 360);
+    auto ending = RenderArt(src, "ending.svg", 1024, 768);
+    auto dots = RenderArt(src, "dots.svg", 8, 8);
+    auto cursor = RenderArt(src, "cursor.svg", 32, 32);
+    auto icon = RenderArt(src, "icon.svg", 48, 48);
+    auto iconLarge = RenderArt(src, "icon.svg", 128, 128);
+    if (!frame || !intro || !about || !ending || !dots || !cursor || !icon || !iconLarge) return false;
+
+    backdrops.frame = Opaque(*frame, white);
+    backdrops.intro = Opaque(*intro, white);
+    backdrops.about = Opaque(*about, white);
+    backdrops.ending = Opaque(*ending, white);
+
+    // The frame is one picture; the two strips are its four bands, so the bands meet at the corners.
+    Image topBottom(1024, 180);
+    topBottom.paste(backdrops.frame.crop(0, 0, 1024, 90), 0, 0);
+    topBottom.paste(backdrops.frame.crop(0, 678, 1024, 90), 0, 90);
+    Image leftRight(180, 588);
+    leftRight.paste(backdrops.frame.crop(0, 90, 90, 588), 0, 0);
+    leftRight.paste(backdrops.frame.crop(934, 90, 90, 588), 90, 0);
+    AddToContact(contact, backdrops.frame);
+    out.addNamed("BITMAP", "TopBottomBorder", EncodeBmp24(topBottom));
+    out.addNamed("BITMAP", "LeftRightBorder", EncodeBmp24(leftRight));
+
+    AddBitmap(out, contact, "IntroScr", backdrops.intro);
+    AddBitmap(out, contact, "AboutTextFrame", backdrops.about);
+    AddBitmap(out, contact, "EndingScrn", backdrops.ending);
+    AddBitmap(out, contact, "DotPattern", Opaque(*dots, white));
+
+    std::vector<std::uint8_t> cursorBytes;
+    PutLe16(cursorBytes, kCursorHotX);
+    PutLe16(cursorBytes, kCursorHotY);
+    const std::vector<std::uint8_t> cursorBmp = EncodeBmp32(*cursor);
+    cursorBytes.insert(cursorBytes.end(), cursorBmp.begin(), cursorBmp.end());
+    out.addNamed("CURSOR", "EditCursor", cursorBytes);
+    AddToContact(contact, Opaque(*cursor, {200, 200, 200, 255}));
+
+    out.addNamed("ICON", "ZRKIcon", EncodeBmp32(*icon));
+    AddToContact(contact, Opaque(*icon, {200, 200, 200, 255}));
+    return WritePng(iconPngPath, *iconLarge);
+}
+
+bool AddTitles(const ArtSources& src, ResourceSet& out, Image& contact, const Backdrops& backdrops) {
+    std::ifstream list(src.pagesDir + "/titles.txt");
+    if (!list) {
+        std::fprintf(stderr, "resgen: cannot read %s/titles.txt\n", src.pagesDir.c_str());
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    if (names.size() != 26) {
+        std::fprintf(stderr, "resgen: titles.txt names %zu pages, not 26\n", names.size());
+        return false;
+    }
+    constexpr int kCellWidth = 196, kCellHeight = 48, kCells = 52;
+    // the strip is shown at (414, 701) on the bottom band; a blank cell shows the frame itself
+    const Image backdrop = backdrops.frame.crop(414, 701, kCellWidth, kCellHeight);
+    Image titles(kCellWidth, kCellHeight * kCells);
+    for (int cell = 0; cell < kCells; ++cell) titles.paste(backdrop, 0, cell * kCellHeight);
+    for (int cell = 0; cell < 26; ++cell) {
+        const std::string& name = names[cell];
+        const std::string size = name.size() <= 7 ? "30" : name.size() <= 9 ? "25" : "20";
+        auto label = RenderArt(src, "title.svg", kCellWidth, kCellHeight, "NAME=" + name + ";SIZE=" + size +
+                                                                            ";BACKDROP=none");
+        if (!label) return false;
+        Image cellImage = backdrop;
+        BlendOver(cellImage, *label);
+        for (Rgba& p : cellImage.pixels) p.a = 255;
+        titles.paste(cellImage, 0, cell * kCellHeight);
+    }
+    out.addNamed("BITMAP", "Titles", EncodeBmp24(titles));
+    AddToContact(contact, titles.crop(0, 0, kCellWidth, kCellHeight * 13));
+    AddToContact(contact, titles.crop(0, kCellHeight * 13, kCellWidth, kCellHeight * 13));
+    return true;
+}
+
+}  // namespace resgen

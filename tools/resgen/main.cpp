@@ -1,0 +1,88 @@
+// Generates the program's embedded resources and its pristine data (pages and song).
+//   pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG
+//   pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/resgen/art.h"
+#include "tools/resgen/page_art.h"
+#include "tools/resgen/resource_set.h"
+#include "tools/resgen/song.h"
+#include "tools/resgen/sound_table.h"
+#include "tools/resgen/sounds.h"
+#include "tools/resgen/strings_table.h"
+#include "tools/resgen/svg_render.h"
+
+namespace {
+
+using namespace resgen;
+
+int Embed(const std::string& artDir, const std::string& pagesDir, const std::string& outDir,
+          const std::string& iconPng, const std::string& contactPng) {
+    const ArtSources src{artDir, pagesDir};
+    ResourceSet resources;
+    Image contact(2400, 2700, {120, 120, 120, 255});
+    Backdrops backdrops;
+    if (!AddScreens(src, resources, contact, iconPng, backdrops)) return 1;
+    if (!AddTitles(src, resources, contact, backdrops)) return 1;
+    if (!AddButtons(src, resources, contact, backdrops)) return 1;
+    if (!AddSwatches(src, resources, contact, backdrops)) return 1;
+    for (int number = 1; number <= 38; ++number) resources.addNumbered("WAVE", number, MakeSound(number));
+    resources.addNamed("WAVE", "CLEARWAVE", MakeSound(kClearSound));
+    for (const StringEntry& s : kStrings)
+        resources.addNumbered("STRING", s.id, std::vector<std::uint8_t>(s.text, s.text + std::strlen(s.text)));
+    if (!resources.writeEmbedding(outDir)) return 1;
+    return WritePng(contactPng, contact) ? 0 : 1;
+}
+
+int Data(const std::string& pagesDir, const std::string& dataDir, const std::string& contactPng) {
+    const std::filesystem::path pageFolder = std::filesystem::path(dataDir) / "SaveQZ20";
+    std::error_code ec;
+    std::filesystem::create_directories(pageFolder, ec);
+    if (ec) {
+        std::fprintf(stderr, "resgen: cannot create %s\n", pageFolder.c_str());
+        return 1;
+    }
+    // four pages a row, at half size
+    Image contact(4 * 430, 7 * 302, {120, 120, 120, 255});
+    bool ok = true;
+    for (int number = 0; number < 26; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%04d", number);
+        auto svg = ReadText(pagesDir + "/" + name + ".svg");
+        if (!svg) return 1;
+        auto art = RenderPage(*svg, name);
+        if (!art) return 1;
+        const AreaCounts areas = CountAreas(*art);
+        if (areas.large < 5 || areas.large > 40) {
+            std::fprintf(stderr, "resgen: %s has %d large areas (5 to 40 wanted)\n", name, areas.large);
+            ok = false;
+        }
+        std::printf("%s: %d areas, %d small\n", name, areas.large, areas.small);
+        if (!WriteFile((pageFolder / (std::string(name) + ".q20")).string(), EncodeLineArtPage(*art))) return 1;
+        Image half(422, 294);
+        for (int y = 0; y < 294; ++y)
+            for (int x = 0; x < 422; ++x) {
+                const bool ink = art->isInk(2 * x, 2 * y) || art->isInk(2 * x + 1, 2 * y) ||
+                                 art->isInk(2 * x, 2 * y + 1) || art->isInk(2 * x + 1, 2 * y + 1);
+                half.at(x, y) = ink ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+            }
+        contact.paste(half, (number % 4) * 430 + 4, (number / 4) * 302 + 4);
+    }
+    if (!WriteFile(dataDir + "/zirko20.mid", MakeSong())) return 1;
+    if (!WritePng(contactPng, contact)) return 1;
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 7 && std::strcmp(argv[1], "embed") == 0) return Embed(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    if (argc == 5 && std::strcmp(argv[1], "data") == 0) return Data(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr,
+                 "usage: pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG\n"
+                 "       pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG\n");
+    return 2;
+}
