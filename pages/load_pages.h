@@ -1,0 +1,77 @@
+// The one page image: its headers, its pixel buffers, the page file reader and writer, drawing,
+// the clean marker and the two floods (fill and clear wipe).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "pages/flood_options.h"
+#include "platform/platform.h"
+
+// The info header followed by a full 256-entry colour table, laid out as the drawing call reads it.
+struct PageBitmapInfo {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[256];
+};
+static_assert(sizeof(PageBitmapInfo) == 1064);
+
+class LoadPagesBase {
+public:
+    virtual ~LoadPagesBase();
+};
+
+class LoadPages : public LoadPagesBase {
+public:
+    static constexpr LONG kPageWidth = 844;
+    static constexpr LONG kPageHeight = 588;
+
+    static LoadPages& Instance();
+
+    LoadPages();
+    ~LoadPages() override;
+    LoadPages(const LoadPages&) = delete;
+    LoadPages& operator=(const LoadPages&) = delete;
+
+    int InitPalette();
+    int LoadCOL(const char* path);
+    int SaveBMP(const char* path);
+    int DrawPicDib(HDC hdc);
+    int DrawPicDibToWindow(HWND window);
+
+    int IsCleared();
+    void MarkCleared();
+    void MarkPainted();
+
+    int IsPointOnDIBFillLocation(int x, int y, int colour);
+    void FillPicDib(HWND window, int x, int y, int colour);
+    void ClearPicDib(HWND window);
+
+    bool HasPage() const { return m_lpDib != nullptr; }
+    LONG Width() const { return m_bmp.bmiHeader.biWidth; }
+    LONG Height() const { return m_bmp.bmiHeader.biHeight; }
+    BYTE& Pixel(int x, int y) {
+        return m_lpDib[static_cast<std::size_t>(Height() - 1 - y) * Width() + x];
+    }
+
+    // Why the last LoadCOL returned 0 ("" after a success), for the page tool.
+    const std::string& RefusalReason() const { return m_refusal; }
+    // The page size the loader accepts; tests use small pages.
+    void AcceptPageSize(LONG width, LONG height);
+    // Benchmarks switch the animation and the message checks off.
+    void SetFloodOptions(const FloodOptions& options) { m_floodOptions = options; }
+
+    BITMAPFILEHEADER m_bmfhead{};
+    PageBitmapInfo m_bmp{};
+    std::unique_ptr<BYTE[]> m_lpDib;
+    std::unique_ptr<BYTE[]> m_lpDibWork;
+    std::unique_ptr<BYTE[]> m_lpDibPrint;
+    BYTE m_byBit1Index = 0;
+    BYTE m_byBit0Index = 0;
+
+private:
+    int Refuse(std::string reason);
+
+    LONG m_acceptedWidth = kPageWidth;
+    LONG m_acceptedHeight = kPageHeight;
+    std::string m_refusal;
+    FloodOptions m_floodOptions;
+};
