@@ -1,0 +1,107 @@
+#include "app/page_sequence.h"
+
+#include "app/app_globals.h"
+#include "pages/load_pages.h"
+
+const char* const PagePaths[kPageCount] = {
+    ".\\SaveQZ20\\p0001.q20", ".\\SaveQZ20\\p0002.q20", ".\\SaveQZ20\\p0003.q20", ".\\SaveQZ20\\p0004.q20",
+    ".\\SaveQZ20\\p0005.q20", ".\\SaveQZ20\\p0006.q20", ".\\SaveQZ20\\p0007.q20", ".\\SaveQZ20\\p0008.q20",
+    ".\\SaveQZ20\\p0009.q20", ".\\SaveQZ20\\p0010.q20", ".\\SaveQZ20\\p0011.q20", ".\\SaveQZ20\\p0012.q20",
+    ".\\SaveQZ20\\p0013.q20", ".\\SaveQZ20\\p0014.q20", ".\\SaveQZ20\\p0015.q20", ".\\SaveQZ20\\p0016.q20",
+    ".\\SaveQZ20\\p0017.q20", ".\\SaveQZ20\\p0018.q20", ".\\SaveQZ20\\p0019.q20", ".\\SaveQZ20\\p0020.q20",
+    ".\\SaveQZ20\\p0021.q20", ".\\SaveQZ20\\p0022.q20", ".\\SaveQZ20\\p0023.q20", ".\\SaveQZ20\\p0024.q20",
+    ".\\SaveQZ20\\p0025.q20", ".\\SaveQZ20\\p0000.q20",
+};
+
+const int TitleCells[kPageCount] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                    14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0};
+
+int PageSequence::PageIndex = 0;
+
+namespace {
+
+constexpr WORD kNoPagesText = 9;
+constexpr WORD kProgramNameText = 5;
+constexpr int kTitleCellWidth = 196;
+constexpr int kTitleCellHeight = 48;
+constexpr int kTitleCellX = 414;
+constexpr int kTitleCellY = 701;
+
+bool NoPagesShown = false;
+
+// Said once per run: the program stays usable and Up and Down keep trying.
+void WarnNoPages() {
+    if (NoPagesShown) return;
+    NoPagesShown = true;
+    MessageBoxA(MainWindow, LoadText(kNoPagesText, 0), LoadText(kProgramNameText, 1), MB_OK | MB_ICONWARNING);
+}
+
+int Step(int direction) {
+    PageSequence& sequence = PageSequence::Instance();
+    return direction == PageSequence::Back ? sequence.Previous() : sequence.Next();
+}
+
+int MoveToLoadablePage(HWND window, int direction) {
+    LoadPages& pages = LoadPages::Instance();
+    pages.SaveBMP(PagePaths[PageSequence::PageIndex]);
+    StepToLoadablePage(direction);
+    pages.DrawPicDibToWindow(window);
+    HDC hdc = GetDC(window);
+    DrawTitleCell(hdc);
+    ReleaseDC(window, hdc);
+    SetFocus(window);
+    return 0;
+}
+
+}  // namespace
+
+PageSequenceBase::~PageSequenceBase() = default;
+PageSequence::~PageSequence() = default;
+
+PageSequence& PageSequence::Instance() {
+    static PageSequence instance;
+    return instance;
+}
+
+int PageSequence::Next() {
+    if (++PageIndex >= kPageCount) PageIndex = 0;
+    return PageIndex;
+}
+
+int PageSequence::Previous() {
+    if (--PageIndex < 0) PageIndex = kPageCount - 1;
+    return PageIndex;
+}
+
+void LoadFirstLoadablePage() {
+    LoadPages& pages = LoadPages::Instance();
+    for (int tried = 0; tried < kPageCount; ++tried) {
+        if (tried > 0) PageSequence::Instance().Next();
+        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) return;
+    }
+    // Every page tried once: the search stopped where it began.
+    PageSequence::Instance().Next();
+    if (!pages.HasPage()) WarnNoPages();
+}
+
+void StepToLoadablePage(int direction) {
+    LoadPages& pages = LoadPages::Instance();
+    for (int steps = 0; steps < kPageCount; ++steps) {
+        Step(direction);
+        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) return;
+    }
+    if (!pages.HasPage()) WarnNoPages();
+}
+
+int OnNextPage(HWND window) { return MoveToLoadablePage(window, PageSequence::Forward); }
+int OnPreviousPage(HWND window) { return MoveToLoadablePage(window, PageSequence::Back); }
+
+void DrawTitleCell(HDC hdc) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    if (!memory) return;
+    HGDIOBJ previous = SelectObject(memory, TitlesBitmap);
+    BitBlt(hdc, kTitleCellX, kTitleCellY, kTitleCellWidth, kTitleCellHeight, memory, 0,
+           kTitleCellHeight * PageSequence::Instance().TitleCell(), SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+}
