@@ -56,6 +56,20 @@ std::string HostPath(LPCSTR path) {
     return out;
 }
 
+// A missing file in a missing folder is a missing path, as the original platform tells them apart.
+void FailOpen(int error, const std::string& hostPath) {
+    if (error == ENOENT) {
+        const std::size_t slash = hostPath.rfind('/');
+        const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+        struct stat info {};
+        if (::stat(parent.c_str(), &info) != 0) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return;
+        }
+    }
+    Fail(error);
+}
+
 enum class Lock { None, Shared, Exclusive };
 
 // Opens path with flags, refusing folders, and takes the advisory lock. -1 with the last error set.
@@ -67,7 +81,7 @@ int OpenLocked(LPCSTR path, int flags, Lock lock, bool truncate) {
     const std::string hostPath = HostPath(path);
     const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Fail(errno);
+        FailOpen(errno, hostPath);
         return -1;
     }
     struct stat info {};
