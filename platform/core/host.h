@@ -12,7 +12,7 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
 struct InputEvent {
-    enum class Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Activate, Deactivate };
+    enum class Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Activate, Deactivate, Minimized, Restored };
     Kind kind = Kind::MouseMove;
     int x = 0;  // screen coordinates, for mouse events
     int y = 0;

@@ -7,6 +7,8 @@ namespace platform::core {
 Surface& Screen();
 // Something was drawn on the screen; it is presented the next time the window thread waits.
 void MarkScreenDrawn();
+// True while a drawing waits to be presented.
+bool ScreenDirty();
 // Presents the screen if it changed and the last present is at least one display refresh ago
 // (or at once when force is set).
 void PresentIfDue(bool force = false);

@@ -1,0 +1,20 @@
+#include "app/single_instance_guard.h"
+
+#include "platform/platform.h"
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (mutex) CloseHandle(mutex);
+}
+
+bool SingleInstanceGuard::IsFirstInstance(const char* mutexName) {
+    mutex = CreateMutexA(nullptr, TRUE, mutexName);
+    bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex) ReleaseMutex(mutex);
+    if (!existed) return true;
+    HWND other = ULongToHwnd(SharedMainWindow);
+    if (!other) return false;
+    if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+    SetForegroundWindow(other);
+    EnableWindow(other, TRUE);
+    return false;
+}

@@ -1,0 +1,123 @@
+// Start-up, the message loop and shutdown.
+#include <string>
+
+#include "app/app.h"
+#include "app/app_globals.h"
+#include "app/single_instance_guard.h"
+#include "diag/log.h"
+#include "music/music_controller.h"
+#include "music/sound_effects.h"
+#include "screen/dialogs.h"
+
+namespace {
+
+LPDIRECTDRAW FullScreenDisplay = nullptr;
+char TextSlots[2][512];
+
+}  // namespace
+
+HINSTANCE ProgramInstance = nullptr;
+HWND MainWindow = nullptr;
+HCURSOR ArrowCursor = nullptr;
+HCURSOR EditCursor = nullptr;
+HCURSOR WaitCursor = nullptr;
+HCURSOR CurrentCursor = nullptr;
+HBRUSH NullBrush = nullptr;
+HBITMAP TopBottomBorderBitmap = nullptr;
+HBITMAP LeftRightBorderBitmap = nullptr;
+HBITMAP TitlesBitmap = nullptr;
+
+const char* LoadText(WORD id, int slot) {
+    char* text = TextSlots[slot & 1];
+    text[0] = 0;
+    LoadStringA(ProgramInstance, id, text, 511);
+    return text;
+}
+
+void RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXA cls{};
+    cls.cbSize = 48;
+    cls.style = CS_BYTEALIGNCLIENT;
+    cls.lpfnWndProc = MainWndProc;
+    cls.hInstance = instance;
+    cls.hIcon = LoadIconA(instance, "ZRKIcon");
+    cls.lpszClassName = kMainClassName;
+    RegisterClassExA(&cls);
+}
+
+int EnterFullScreenMode(HWND window) {
+    if (FAILED(DirectDrawCreate(nullptr, &FullScreenDisplay, nullptr))) {
+        LogMessage("DirectDrawCreateEx");
+        FullScreenDisplay = nullptr;
+        return 0;
+    }
+    if (FAILED(FullScreenDisplay->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))) {
+        LogMessage("SetCooperativeLevel");
+        FullScreenDisplay->Release();
+        FullScreenDisplay = nullptr;
+        return 0;
+    }
+    if (FAILED(FullScreenDisplay->SetDisplayMode(1024, 768, 32))) {
+        LogMessage("SetDisplayMode");
+        FullScreenDisplay->Release();
+        FullScreenDisplay = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+void LeaveFullScreenMode() {
+    if (!FullScreenDisplay) return;
+    FullScreenDisplay->RestoreDisplayMode();
+    FullScreenDisplay->Release();
+    FullScreenDisplay = nullptr;
+}
+
+HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
+    HWND window = CreateWindowExA(0, kMainClassName, kMainWindowTitle, WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
+                                  instance, nullptr);
+    if (!window) return nullptr;
+    MainWindow = window;
+    SharedMainWindow = HandleToULong(window);
+    EnterFullScreenMode(window);
+    InitDialogItemLists();
+    TopBottomBorderBitmap = static_cast<HBITMAP>(LoadImageA(instance, "TopBottomBorder", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+    LeftRightBorderBitmap = static_cast<HBITMAP>(LoadImageA(instance, "LeftRightBorder", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+    TitlesBitmap = static_cast<HBITMAP>(LoadImageA(instance, "Titles", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+    LoadSoundEffects(instance);
+    if (!SetTimer(window, 1, 50, nullptr)) {
+        const char* text = LoadText(2, 0);
+        const char* caption = LoadText(1, 1);
+        MessageBoxA(window, text, caption, MB_ICONWARNING);
+        OnDestroy(window);
+        return nullptr;
+    }
+    ShowWindow(window, showCommand);
+    return window;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    ProgramInstance = instance;
+#ifdef PINTALOO_DIAG_LOG
+    OpenLog();
+#endif
+    std::string mutexName = std::string(kMainClassName) + "S" + kMutexSuffix;
+    if (!InstanceGuard.IsFirstInstance(mutexName.c_str())) return 0;
+    RegisterMainWindowClass(instance);
+    if (!CreateMainWindow(instance, showCommand)) {
+        TheMusicController.CloseMusic();
+        return 0;
+    }
+    TheMusicController.InitMusic();
+    TheMusicController.MusicStarted = 1;
+    MSG msg{};
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
+        if (got == -1) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    // Whatever ended the loop, the music's timer thread stops before the static objects go.
+    TheMusicController.CloseMusic();
+    return static_cast<int>(msg.wParam);
+}

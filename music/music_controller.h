@@ -1,0 +1,28 @@
+// The background music: plays while the program is the active application.
+#pragma once
+#include "platform/types.h"
+
+class SongEntry {
+public:
+    virtual ~SongEntry() = default;
+    char Path[260] = {};
+    const char* Name = nullptr;
+};
+
+extern const char* const SongNames[1];
+
+class MusicController {
+public:
+    virtual ~MusicController();
+    void InitMusic();
+    void PlayMusic();
+    void CloseMusic();
+    void OnActivateApp(WPARAM active);
+
+    int CurrentSong = 0;
+    SongEntry Songs[1];
+    int AppActive = 0;
+    int MusicStarted = 0;
+};
+
+extern MusicController TheMusicController;

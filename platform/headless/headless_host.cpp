@@ -1,0 +1,70 @@
+#include "platform/headless/headless_host.h"
+
+#include <chrono>
+
+namespace platform::headless {
+
+HeadlessHost::HeadlessHost() : audio_([this] { return clock_.load(std::memory_order_relaxed); }) {}
+
+void HeadlessHost::WaitForEvents(std::uint32_t timeoutMs) {
+    if (autoAdvance_ && timeoutMs != ~0u) {
+        clock_.fetch_add(std::uint64_t(timeoutMs) * 1000);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    waiting_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return wake_ || stop_; });
+    wake_ = false;
+    waiting_ = false;
+}
+
+void HeadlessHost::Wake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = true;
+    cv_.notify_all();
+}
+
+void HeadlessHost::Advance(std::uint64_t ms) {
+    clock_.fetch_add(ms * 1000);
+    Wake();
+}
+
+bool HeadlessHost::WaitUntilIdle(int realTimeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [this] { return (waiting_ && !wake_) || stop_; });
+}
+
+void HeadlessHost::Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    cv_.notify_all();
+}
+
+void HeadlessHost::SetSystemCursor(SystemCursor cursor) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cursor_ = cursor == SystemCursor::Wait ? "wait" : "arrow";
+}
+
+void HeadlessHost::SetCursorImage(const CursorImage&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cursor_ = "image";
+}
+
+std::string HeadlessHost::CursorShown() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cursor_;
+}
+
+void HeadlessHost::ShowWindow(bool visible, bool minimized) {
+    visible_ = visible;
+    minimized_ = minimized;
+}
+
+bool HeadlessHost::SetFullScreen(bool on) {
+    if (on && refuseFullScreen_) return false;
+    fullScreen_ = on;
+    return true;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,144 @@
+#include "platform/headless/program_harness.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/core/screen.h"
+#include "platform/core/window_system.h"
+#include "platform/window.h"
+
+namespace platform::core {
+void SetResourceTable(const EmbeddedResource* table, std::size_t count);
+}
+
+namespace platform::headless {
+
+ProgramHarness::ProgramHarness(ProgramOptions options) : options_(std::move(options)) {
+    if (options_.workDir.empty()) options_.workDir = MakeTempDir();
+    host_.RefuseFullScreen(options_.refuseFullScreen);
+}
+
+ProgramHarness::~ProgramHarness() {
+    if (!thread_.joinable()) return;
+    if (!finished_) {
+        RequestClose();
+        for (int i = 0; i < 50 && !finished_; ++i) {
+            host_.WaitUntilIdle(100);
+            if (!finished_) Key(VK_RETURN, '\r');
+        }
+    }
+    if (finished_) thread_.join();
+    else {
+        // A program stuck in a loop cannot be joined; the test has failed already.
+        host_.Stop();
+        thread_.detach();
+    }
+    SetHost(nullptr);
+}
+
+std::string ProgramHarness::MakeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pintaloo-test-XXXXXX";
+    std::string path = pattern;
+    if (!mkdtemp(path.data())) std::abort();
+    return path;
+}
+
+void ProgramHarness::Start() {
+    SetHost(&host_);
+    if (options_.resources) core::SetResourceTable(options_.resources, options_.resourceCount);
+    core::SetTimerFailureForTests(options_.failTimers);
+    if (chdir(options_.workDir.c_str()) != 0) std::abort();
+    thread_ = std::thread([this] {
+        exitCode_ = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOW);
+        finished_ = true;
+        host_.Stop();
+    });
+}
+
+bool ProgramHarness::WaitIdle(int realTimeoutMs) {
+    if (finished_) return true;
+    return host_.WaitUntilIdle(realTimeoutMs);
+}
+
+void ProgramHarness::MouseMove(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.x = x;
+    e.y = y;
+    PushInput(e);
+}
+
+void ProgramHarness::MouseDown(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseDown;
+    e.x = x;
+    e.y = y;
+    PushInput(e);
+}
+
+void ProgramHarness::MouseUp(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseUp;
+    e.x = x;
+    e.y = y;
+    PushInput(e);
+}
+
+void ProgramHarness::Click(int x, int y) {
+    MouseMove(x, y);
+    MouseDown(x, y);
+    MouseUp(x, y);
+}
+
+void ProgramHarness::KeyDown(UINT vk, char ch, bool repeat) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.vk = vk;
+    e.ch = ch;
+    e.repeat = repeat;
+    PushInput(e);
+}
+
+void ProgramHarness::KeyUp(UINT vk) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.vk = vk;
+    PushInput(e);
+}
+
+void ProgramHarness::Key(UINT vk, char ch) {
+    KeyDown(vk, ch);
+    KeyUp(vk);
+}
+
+void ProgramHarness::RequestClose() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Close;
+    PushInput(e);
+}
+
+void ProgramHarness::SetActive(bool active) {
+    InputEvent e;
+    e.kind = active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
+    PushInput(e);
+}
+
+std::uint32_t ProgramHarness::Pixel(int x, int y) const {
+    const core::Surface& s = core::Screen();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    return s.Row(y)[x];
+}
+
+bool ProgramHarness::Join(int realTimeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
+    while (!finished_ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!finished_) return false;
+    if (thread_.joinable()) thread_.join();
+    return true;
+}
+
+}  // namespace platform::headless

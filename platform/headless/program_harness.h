@@ -1,0 +1,62 @@
+// Runs the whole program on the headless host for a test: WinMain on its own thread, input injected
+// like a child would give it, and the screen, cursor, windows and files read back while it is idle.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/headless/headless_host.h"
+#include "platform/resource_table.h"
+
+namespace platform::headless {
+
+struct ProgramOptions {
+    const EmbeddedResource* resources = nullptr;  // usually pintaloo_resources
+    std::size_t resourceCount = 0;
+    std::string workDir;          // the program's working folder; a fresh temporary one when empty
+    bool failTimers = false;      // SetTimer fails
+    bool refuseFullScreen = false;
+};
+
+class ProgramHarness {
+public:
+    explicit ProgramHarness(ProgramOptions options);
+    ~ProgramHarness();
+
+    // Makes an empty temporary folder and returns its path.
+    static std::string MakeTempDir();
+
+    void Start();
+    // True once the program waits for input with nothing left to do (real-time watchdog).
+    bool WaitIdle(int realTimeoutMs = 20000);
+
+    void MouseMove(int x, int y);
+    void MouseDown(int x, int y);
+    void MouseUp(int x, int y);
+    void Click(int x, int y);  // move, press, release
+    void KeyDown(UINT vk, char ch = 0, bool repeat = false);
+    void KeyUp(UINT vk);
+    void Key(UINT vk, char ch = 0);  // press and release
+    void RequestClose();             // the window manager's close request
+    void SetActive(bool active);
+    void Advance(std::uint64_t ms) { host_.Advance(ms); }
+
+    // Reads the screen surface (only while idle).
+    std::uint32_t Pixel(int x, int y) const;
+    HeadlessHost& Host() { return host_; }
+    const std::string& WorkDir() const { return options_.workDir; }
+
+    // Waits for WinMain to return; false on time-out.
+    bool Join(int realTimeoutMs = 20000);
+    bool Finished() const { return finished_.load(); }
+    int ExitCode() const { return exitCode_; }
+
+private:
+    ProgramOptions options_;
+    HeadlessHost host_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    int exitCode_ = -1;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,224 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/screen.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr double kSlowPresentMs = 2.5;
+
+std::uint64_t MonotonicMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
+}
+
+}  // namespace
+
+SdlHost::~SdlHost() {
+    audio_.reset();
+    for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
+    for (SDL_Cursor* c : systemCursors_)
+        if (c) SDL_FreeCursor(c);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlHost::Open() {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    window_ = SDL_CreateWindow("Pintaloo 20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // A GPU renderer presents fastest on real hardware; where it is emulated in software (a virtual
+    // display, a machine without drivers) SDL's own software renderer is several times faster.
+    // Measure instead of guessing.
+    bool fast = CreateRenderer(true) && MeasurePresentMs() < kSlowPresentMs;
+    if (!fast && !CreateRenderer(false)) return false;
+    wakeEvent_ = SDL_RegisterEvents(1);
+    audio_ = CreateSdlAudio();
+    return true;
+}
+
+bool SdlHost::CreateRenderer(bool accelerated) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    return texture_ != nullptr;
+}
+
+double SdlHost::MeasurePresentMs() {
+    std::vector<std::uint32_t> black(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    Present(black.data());
+    std::uint64_t start = MonotonicMicros();
+    constexpr int kFrames = 4;
+    for (int i = 0; i < kFrames; ++i) Present(black.data());
+    double ms = double(MonotonicMicros() - start) / 1000.0 / kFrames;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    std::fprintf(stderr, "pintaloo: renderer %s presents in %.2f ms\n", info.name, ms);
+    return ms;
+}
+
+std::uint64_t SdlHost::NowMicros() { return MonotonicMicros(); }
+
+void SdlHost::SleepMicros(std::uint64_t us) {
+    timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>((us % 1000000u) * 1000u)};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
+    // Wake up now and then anyway, so a later start of the program gets its answer.
+    int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMs, 100));
+    SDL_WaitEventTimeout(nullptr, wait);
+}
+
+void SdlHost::Wake() {
+    if (pumping_ || wakePending_.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
+void SdlHost::PumpEvents() {
+    pumping_ = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+    pumping_ = false;
+}
+
+void SdlHost::Translate(const SDL_Event& e) {
+    InputEvent in;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        mouseX_ = std::clamp(e.motion.x, 0, kScreenWidth - 1);
+        mouseY_ = std::clamp(e.motion.y, 0, kScreenHeight - 1);
+        in.kind = InputEvent::Kind::MouseMove;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouseX_ = std::clamp(e.button.x, 0, kScreenWidth - 1);
+        mouseY_ = std::clamp(e.button.y, 0, kScreenHeight - 1);
+        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        in.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        in.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        in.vk = VirtualKey(e.key.keysym.sym);
+        in.ch = e.type == SDL_KEYDOWN ? TypedCharacter(e.key.keysym.sym, e.key.keysym.mod) : 0;
+        in.repeat = e.key.repeat != 0;
+        if (!in.vk) return;
+        break;
+    case SDL_QUIT:
+        in.kind = InputEvent::Kind::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Kind::Close; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::Activate; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::Deactivate; break;
+        case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Kind::Minimized; break;
+        case SDL_WINDOWEVENT_RESTORED: in.kind = InputEvent::Kind::Restored; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Redraw();
+            return;
+        default: return;
+        }
+        break;
+    default:
+        if (e.type == wakeEvent_) wakePending_ = false;
+        return;
+    }
+    in.x = mouseX_;
+    in.y = mouseY_;
+    PushInput(in);
+}
+
+void SdlHost::Present(const std::uint32_t* pixels) {
+    if (!renderer_ || !texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
+    Redraw();
+}
+
+void SdlHost::Redraw() {
+    if (!renderer_ || !texture_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::SetSystemCursor(SystemCursor cursor) {
+    int i = cursor == SystemCursor::Wait ? 1 : 0;
+    if (!systemCursors_[i])
+        systemCursors_[i] = SDL_CreateSystemCursor(i ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+    if (systemCursors_[i]) SDL_SetCursor(systemCursors_[i]);
+}
+
+void SdlHost::SetCursorImage(const CursorImage& image) {
+    auto it = cursors_.find(image.pixels);
+    if (it == cursors_.end()) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return;
+        SDL_Cursor* c = SDL_CreateColorCursor(s, image.hotX, image.hotY);
+        SDL_FreeSurface(s);
+        if (!c) return;
+        it = cursors_.emplace(image.pixels, c).first;
+    }
+    SDL_SetCursor(it->second);
+}
+
+void SdlHost::SetIcon(const CursorImage& image) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+void SdlHost::ShowWindow(bool visible, bool minimized) {
+    if (!visible) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_ShowWindow(window_);
+    if (minimized) SDL_MinimizeWindow(window_);
+    else SDL_RestoreWindow(window_);
+}
+
+void SdlHost::Raise() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+bool SdlHost::SetFullScreen(bool on) {
+    bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (ok && on) SDL_SetWindowGrab(window_, SDL_FALSE);
+    return ok;
+}
+
+}  // namespace platform::sdl
