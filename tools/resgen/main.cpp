@@ -55,12 +55,13 @@ int Data(const std::string& pagesDir, const std::string& dataDir, const std::str
         if (!svg) return 1;
         auto art = RenderPage(*svg, name);
         if (!art) return 1;
+        const int gaps = CloseNarrowGaps(*art);
         const AreaCounts areas = CountAreas(*art);
         if (areas.large < 5 || areas.large > 40) {
             std::fprintf(stderr, "resgen: %s has %d large areas (5 to 40 wanted)\n", name, areas.large);
             ok = false;
         }
-        std::printf("%s: %d areas, %d small\n", name, areas.large, areas.small);
+        std::printf("%s: %d areas, %d small, %d gaps closed\n", name, areas.large, areas.small, gaps);
         if (!WriteFile((pageFolder / (std::string(name) + ".q20")).string(), EncodeLineArtPage(*art))) return 1;
         Image half(422, 294);
         for (int y = 0; y < 294; ++y)

@@ -1,5 +1,7 @@
 #include "tools/resgen/page_art.h"
 
+#include <algorithm>
+
 #include "tools/resgen/svg_render.h"
 
 namespace resgen {
@@ -18,6 +20,83 @@ std::optional<LineArt> RenderPage(const std::string& svgText, const std::string&
             art.ink[static_cast<std::size_t>(y) * kPageWidth + x] = onPaper < 128 ? 1 : 0;
         }
     return art;
+}
+
+namespace {
+
+// 4-connected components of paper (ink = 0 label); sizes[label] counts pixels.
+std::vector<int> LabelPaper(const std::vector<std::uint8_t>& ink, int width, int height, std::vector<int>& sizes) {
+    std::vector<int> label(ink.size(), 0);
+    sizes.assign(1, 0);
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(ink.size()); ++start) {
+        if (ink[start] || label[start]) continue;
+        const int id = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+        label[start] = id;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++sizes[id];
+            const int x = at % width, y = at / width;
+            const int next[4] = {x > 0 ? at - 1 : -1, x < width - 1 ? at + 1 : -1, y > 0 ? at - width : -1,
+                                 y < height - 1 ? at + width : -1};
+            for (int n : next)
+                if (n >= 0 && !ink[n] && !label[n]) label[n] = id, stack.push_back(n);
+        }
+    }
+    return label;
+}
+
+constexpr int kGapRadius = 3;       // lines thickened by this much close gaps of up to twice it
+constexpr int kSizeablePart = 400;  // parts smaller than this are corners, not separate areas
+
+}  // namespace
+
+int CloseNarrowGaps(LineArt& art) {
+    const int w = art.width, h = art.height;
+    std::vector<int> sizes, thickSizes;
+    const std::vector<int> label = LabelPaper(art.ink, w, h, sizes);
+    std::vector<std::uint8_t> thick(art.ink.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!art.isInk(x, y)) continue;
+            for (int dy = -kGapRadius; dy <= kGapRadius; ++dy)
+                for (int dx = -kGapRadius; dx <= kGapRadius; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h) thick[ny * w + nx] = 1;
+                }
+        }
+    const std::vector<int> part = LabelPaper(thick, w, h, thickSizes);
+    // seeds: the pixels of sizeable thickened parts; everything else in the area is claimed by the
+    // nearest seed, breadth first, and where two claims meet the gap gets its line
+    std::vector<int> owner(art.ink.size(), 0);
+    std::vector<int> queue;
+    for (int i = 0; i < w * h; ++i)
+        if (part[i] && thickSizes[part[i]] >= kSizeablePart) owner[i] = part[i], queue.push_back(i);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        const int x = at % w, y = at / w;
+        const int next[4] = {x > 0 ? at - 1 : -1, x < w - 1 ? at + 1 : -1, y > 0 ? at - w : -1,
+                             y < h - 1 ? at + w : -1};
+        for (int n : next)
+            if (n >= 0 && !art.ink[n] && !owner[n] && label[n] == label[at]) owner[n] = owner[at], queue.push_back(n);
+    }
+    std::vector<std::pair<int, int>> closedPairs;
+    for (int i = 0; i < w * h; ++i) {
+        if (!owner[i]) continue;
+        const int x = i % w;
+        const int right = x < w - 1 ? i + 1 : -1, down = i + w < w * h ? i + w : -1;
+        for (int n : {right, down}) {
+            if (n < 0 || !owner[n] || owner[n] == owner[i]) continue;
+            art.ink[i] = art.ink[n] = 1;
+            const std::pair<int, int> pair{std::min(owner[i], owner[n]), std::max(owner[i], owner[n])};
+            if (std::find(closedPairs.begin(), closedPairs.end(), pair) == closedPairs.end())
+                closedPairs.push_back(pair);
+        }
+    }
+    return static_cast<int>(closedPairs.size());
 }
 
 AreaCounts CountAreas(const LineArt& art) {

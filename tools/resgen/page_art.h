@@ -29,6 +29,10 @@ struct AreaCounts {
 std::optional<LineArt> RenderPage(const std::string& svgText, const std::string& what);
 AreaCounts CountAreas(const LineArt& art);
 
+// Where two parts of one area meet through a gap narrower than about 6 pixels (lines that nearly touch),
+// draws a short line across the gap, so that a fill stays on its side. Returns the gaps closed.
+int CloseNarrowGaps(LineArt& art);
+
 // The page file: "PG", 844 x 588, one bit per pixel, colour entry 0 black (so clear bits are outline).
 std::vector<std::uint8_t> EncodeLineArtPage(const LineArt& art);
 

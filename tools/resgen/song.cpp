@@ -78,6 +78,10 @@ private:
 // "C5", "D#5", "Bb4" to a MIDI key (C4 = 60); -1 for a rest.
 int ParseKey(const std::string& text) {
     if (text == "R") return -1;
+    if (text.empty() || text[0] < 'A' || text[0] > 'G') {
+        std::fprintf(stderr, "resgen: bad note %s\n", text.c_str());
+        std::abort();
+    }
     static const int kLetters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     int key = kLetters[text[0] - 'A'];
     std::size_t at = 1;
@@ -94,11 +98,13 @@ const Chord& FindChord(const char* name) {
 }
 
 void AddMelody(Track& melody, Track& glock, const Section& section, int start) {
-    std::istringstream cells(section.melody);
+    std::string bars = section.melody;
+    for (char& c : bars)
+        if (c == '|') c = ' ';
+    std::istringstream cells(bars);
     std::string cell;
     int tick = start;
     while (cells >> cell) {
-        if (cell == "|") continue;
         const std::size_t colon = cell.find(':');
         const int key = ParseKey(cell.substr(0, colon));
         const int length = std::atoi(cell.c_str() + colon + 1) * kEighth;
