@@ -1,0 +1,44 @@
+// Pages for the benchmarks, made in memory as a load would leave them.
+#pragma once
+#include <cstring>
+#include <vector>
+
+#include "pages/load_pages.h"
+#include "pages/page_colour_table.h"
+
+namespace bench_pages {
+
+constexpr int kWidth = LoadPages::kPageWidth;
+constexpr int kHeight = LoadPages::kPageHeight;
+constexpr int kCell = 8;  // the small shapes: 7 x 7 squares inside a 1-pixel outline grid
+
+// Bottom-up rows, as the page buffer holds them.
+inline std::vector<BYTE> GreyPage() { return std::vector<BYTE>(kWidth * kHeight, kUnfilledIndex); }
+
+inline std::vector<BYTE> GridPage() {
+    std::vector<BYTE> pixels = GreyPage();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (x % kCell == 0 || y % kCell == 0) pixels[(kHeight - 1 - y) * kWidth + x] = kOutlineIndex;
+    return pixels;
+}
+
+inline void Install(LoadPages& pages, const std::vector<BYTE>& pixels) {
+    pages.InitPalette();
+    pages.m_bmfhead = BITMAPFILEHEADER{};
+    pages.m_bmfhead.bfType = 'P' | ('G' << 8);
+    pages.m_bmfhead.bfOffBits = 1078;
+    pages.m_bmfhead.bfSize = 1078 + kWidth * kHeight;
+    BITMAPINFOHEADER& info = pages.m_bmp.bmiHeader;
+    info = BITMAPINFOHEADER{};
+    info.biSize = 40;
+    info.biWidth = kWidth;
+    info.biHeight = kHeight;
+    info.biPlanes = 1;
+    info.biBitCount = 8;
+    info.biSizeImage = kWidth * kHeight;
+    pages.m_lpDib = std::make_unique<BYTE[]>(pixels.size());
+    std::memcpy(pages.m_lpDib.get(), pixels.data(), pixels.size());
+}
+
+}  // namespace bench_pages
