@@ -1,0 +1,17 @@
+// The picture files the page tool reads and writes, through gdk-pixbuf and cairo.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/pintaloo-page/line_art.h"
+
+class LoadPages;
+
+// The picture scaled to fit the box (keeping its shape), as grey levels with transparency over white.
+bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, std::vector<std::uint8_t>& grey,
+                     int& width, int& height, std::string& error);
+// A one-bit page file: clear bits are outline.
+bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error);
+// The loaded page in its own colours, as the screen shows it.
+bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error);
