@@ -40,7 +40,8 @@ const IntroPoint IntroPoints[] = {
     {742, 157, Source::Background},      // above the right strip
     {750, 300, Source::Background},      // right of the right strip
     {289, 620, Source::Background},      // left of the bottom strip
-    {746, 618, Source::Background},      // right of the bottom strip
+    {746, 618, Source::RightShadow},     // right of the bottom strip, still on the right one
+    {750, 618, Source::Background},
     {746, 622, Source::Background},      // below the right strip, beside the bottom one
     {300, 626, Source::Background},      // below the bottom strip
     {282, 150, Source::Picture},
