@@ -90,9 +90,12 @@ DLGPROC observedProc = nullptr;
 const UINT* keysToSend = nullptr;
 
 // Wraps a screen's procedure: notes the geometry once the screen is initialised, sends the keys once
-// its button has been drawn, and reads the screen when the first command arrives.
+// its button has been drawn, and reads the painted screen when the first command arrives.
 INT_PTR ObservingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && observed.backgroundPixel == 0) {
+        // The keys may come before the pending paints: finish those first.
+        UpdateWindow(dialog);
+        UpdateWindow(GetDlgItem(dialog, IDOK));
         observed.backgroundPixel = platform::core::Screen().Row(observed.dialog.top + 1)[observed.dialog.left + 1];
         observed.buttonPixel = platform::core::Screen().Row(observed.button.top + 1)[observed.button.left + 1];
     }
