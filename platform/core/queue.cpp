@@ -170,40 +170,64 @@ void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     ws.queue.push_back(MSG{w ? w->handle() : nullptr, msg, wParam, lParam, static_cast<DWORD>(NowUs() / 1000), ws.cursorPos});
 }
 
+namespace {
+
+bool IsInputMessage(UINT m) { return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST); }
+
+bool IsInputEvent(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    return e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::KeyDown || e.kind == K::KeyUp;
+}
+
+void Convert(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseUp:
+        QueueMouse(e);
+        break;
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        QueueKey(e);
+        break;
+    case InputEvent::Kind::Close:
+        if (Window* w = Primary()) PostTo(w, WM_CLOSE, 0, 0);
+        break;
+    case InputEvent::Kind::Activate:
+        Activate(true);
+        break;
+    case InputEvent::Kind::Deactivate:
+        Activate(false);
+        break;
+    case InputEvent::Kind::Minimized:
+    case InputEvent::Kind::Restored:
+        if (Window* w = Primary()) w->minimized = e.kind == InputEvent::Kind::Minimized;
+        break;
+    }
+}
+
+}  // namespace
+
+// Input is given a window only once the input before it has been taken from the queue, as a press
+// may set the capture or the focus that decides where the next event goes.
 void DrainInbox() {
     auto& ws = Windows();
-    if (!ws.inboxPending.load(std::memory_order_acquire)) return;
-    std::vector<InputEvent> events;
-    {
-        std::lock_guard<std::mutex> lock(ws.inboxLock);
-        events.swap(ws.inbox);
-        ws.inboxPending.store(false, std::memory_order_release);
-    }
-    for (const InputEvent& e : events) {
-        switch (e.kind) {
-        case InputEvent::Kind::MouseMove:
-        case InputEvent::Kind::MouseDown:
-        case InputEvent::Kind::MouseUp:
-            QueueMouse(e);
-            break;
-        case InputEvent::Kind::KeyDown:
-        case InputEvent::Kind::KeyUp:
-            QueueKey(e);
-            break;
-        case InputEvent::Kind::Close:
-            if (Window* w = Primary()) PostTo(w, WM_CLOSE, 0, 0);
-            break;
-        case InputEvent::Kind::Activate:
-            Activate(true);
-            break;
-        case InputEvent::Kind::Deactivate:
-            Activate(false);
-            break;
-        case InputEvent::Kind::Minimized:
-        case InputEvent::Kind::Restored:
-            if (Window* w = Primary()) w->minimized = e.kind == InputEvent::Kind::Minimized;
-            break;
+    while (ws.inboxPending.load(std::memory_order_acquire)) {
+        InputEvent e;
+        {
+            std::lock_guard<std::mutex> lock(ws.inboxLock);
+            if (ws.inbox.empty()) {
+                ws.inboxPending.store(false, std::memory_order_release);
+                return;
+            }
+            e = ws.inbox.front();
+            if (IsInputEvent(e) &&
+                std::any_of(ws.queue.begin(), ws.queue.end(), [](const MSG& m) { return IsInputMessage(m.message); }))
+                return;
+            ws.inbox.erase(ws.inbox.begin());
+            if (ws.inbox.empty()) ws.inboxPending.store(false, std::memory_order_release);
         }
+        Convert(e);
     }
 }
 

@@ -1,0 +1,82 @@
+// Two real processes: the second finds the first, restores, raises and enables its window, and ends.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+Child Spawn() {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* argv[] = {const_cast<char*>(INSTANCE_PROBE), nullptr};
+    Child c;
+    if (posix_spawn(&c.pid, INSTANCE_PROBE, &actions, nullptr, argv, environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    c.out = fdopen(fds[0], "r");
+    return c;
+}
+
+std::string Line(FILE* f) {
+    char buf[64] = {};
+    if (!f || !std::fgets(buf, sizeof(buf), f)) return "";
+    std::string s(buf);
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+int Wait(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -2;
+}
+
+}  // namespace
+
+TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
+    char folder[] = "/tmp/pintaloo-instance-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+
+    Child first = Spawn();
+    ASSERT_GT(first.pid, 0);
+    ASSERT_EQ(Line(first.out), "first");
+
+    Child second = Spawn();
+    ASSERT_GT(second.pid, 0);
+    EXPECT_EQ(Line(second.out), "second");
+    EXPECT_EQ(Wait(second.pid, 10), 0);
+
+    EXPECT_EQ(Line(first.out), "raised");
+    EXPECT_EQ(Wait(first.pid, 10), 0);
+
+    // With the first gone, the next start is a first instance again.
+    Child third = Spawn();
+    ASSERT_GT(third.pid, 0);
+    EXPECT_EQ(Line(third.out), "first");
+    kill(third.pid, SIGTERM);
+    Wait(third.pid, 5);
+}
