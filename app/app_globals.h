@@ -38,6 +38,9 @@ constexpr UINT UWM_CREATEOKBUTTON = WM_USER + 1002;
 // meanwhile dropped and the cursor chosen again.
 void BeginBusy(HWND window);
 void EndBusy(HWND window);
+// True from BeginBusy to EndBusy. The colouring-screen paint, which can run inside a fill or clear,
+// must not enable the main window again while this holds.
+bool OperationRunning();
 
 // Loads a string-table text into one of two 512-byte slots (0 or 1) and returns the slot.
 const char* LoadText(WORD id, int slot);

@@ -8,7 +8,7 @@ packages=(
   libcups2-dev libcairo2-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils
-  libopencv-imgproc-dev
+  libopencv-imgproc-dev libgdk-pixbuf-2.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do
