@@ -2,68 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 
-#include "drawing_fixture.h"
-#include "platform/headless/program_harness.h"
-#include "platform/resource_table.h"
+#include "program_fixture.h"
 #include "screen/bitmap_copy.h"
 #include "screen/button_layout.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using platform::headless::ProgramHarness;
-using platform::headless::ProgramOptions;
-
-class ProgramScreens : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ProgramOptions options;
-        options.resources = pintaloo_resources;
-        options.resourceCount = pintaloo_resource_count;
-        options.workDir = ProgramHarness::MakeTempDir();
-        // A program left running elsewhere must not count as this test's first instance.
-        runtimeDir = ProgramHarness::MakeTempDir();
-        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        fs::copy(fs::path(PINTALOO_DATA_DIR) / "SaveQZ20", fs::path(options.workDir) / "SaveQZ20",
-                 fs::copy_options::recursive);
-        program = std::make_unique<ProgramHarness>(options);
-        program->Start();
-        ASSERT_TRUE(program->WaitIdle());
-    }
-    void TearDown() override {
-        const std::string workDir = program->WorkDir();
-        program.reset();
-        fs::remove_all(workDir);
-        fs::remove_all(runtimeDir);
-    }
-
-    void EnterColouringScreen() {
-        program->Key(VK_RETURN, '\r');
-        ASSERT_TRUE(program->WaitIdle());
-    }
-
-    // True when the screen at (x, y) shows width x height of the bitmap from (sourceX, sourceY).
-    ::testing::AssertionResult ScreenShows(int x, int y, int width, int height, HBITMAP bitmap, int sourceX,
-                                           int sourceY) {
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column) {
-                const std::uint32_t shown = program->Pixel(x + column, y + row);
-                const std::uint32_t wanted = screen_test::PixelAt(bitmap, sourceX + column, sourceY + row);
-                if (shown != wanted)
-                    return ::testing::AssertionFailure() << "screen (" << x + column << ", " << y + row << ") is "
-                                                         << std::hex << shown << ", not " << wanted;
-            }
-        return ::testing::AssertionSuccess();
-    }
-
-    void ShowEndingScreenAndPressEscape();
-
-    std::unique_ptr<ProgramHarness> program;
-    std::string runtimeDir;
-};
+using screen_test::ProgramScreens;
 
 TEST_F(ProgramScreens, TheFirstColouringPaintRemovesTheIntrosOkButton) {
     ASSERT_NE(CommandButtons[0].window, nullptr);
@@ -121,8 +67,13 @@ TEST_F(ProgramScreens, AboutCoversItsSquareAndEscapeClosesIt) {
     DeleteObject(frame);
 }
 
+class EndingScreen : public ProgramScreens {
+protected:
+    void ShowEndingScreenAndPressEscape();
+};
+
 // Q on the colouring screen shows the ending screen over everything; Escape leaves it up.
-void ProgramScreens::ShowEndingScreenAndPressEscape() {
+void EndingScreen::ShowEndingScreenAndPressEscape() {
     EnterColouringScreen();
     HBITMAP ending = LoadBitmapResource("EndingScrn");
     HBITMAP quitFace = LoadBitmapResource("QuitBtnUpEnd");
@@ -143,14 +94,14 @@ void ProgramScreens::ShowEndingScreenAndPressEscape() {
     DeleteObject(quitFace);
 }
 
-TEST_F(ProgramScreens, TheEndingScreenIgnoresEscapeAndEndsOnEnter) {
+TEST_F(EndingScreen, IgnoresEscapeAndEndsOnEnter) {
     ShowEndingScreenAndPressEscape();
     program->Key(VK_RETURN, '\r');
     ASSERT_TRUE(program->Join(5000));
     EXPECT_EQ(program->ExitCode(), 0);
 }
 
-TEST_F(ProgramScreens, TheEndingScreenEndsThroughItsButton) {
+TEST_F(EndingScreen, EndsThroughItsButton) {
     ShowEndingScreenAndPressEscape();
     program->Click(448 + 64, 694 + 35);
     ASSERT_TRUE(program->Join(5000));
