@@ -6,6 +6,7 @@
 #include "pages/load_pages.h"
 #include "screen/bitmap_copy.h"
 #include "screen/button_layout.h"
+#include "screen/dialogs.h"
 #include "screen/memory_canvas.h"
 
 namespace {
@@ -62,8 +63,9 @@ void PaintColouringScreen(HWND mainWindow, HDC paintDc) {
         DrawTitleCell(canvas.GetDc());
         canvas.CopyTo(paintDc, 0, 0);
 
-        // A paint inside a fill or clear must leave the window disabled until that operation ends.
-        if (!OperationRunning()) EnableWindow(mainWindow, TRUE);
+        // A paint inside a fill or clear, or under a screen of its own, must leave the window
+        // disabled until that ends.
+        if (!OperationRunning() && !DialogRunning()) EnableWindow(mainWindow, TRUE);
         DropQueuedInput(mainWindow);
         SetFocus(mainWindow);
     }

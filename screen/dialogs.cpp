@@ -12,7 +12,11 @@ constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
 constexpr int DialogFontEntry = 1;  // 10 points
 
+int RunningDialogs = 0;
+
 }  // namespace
+
+bool DialogRunning() { return RunningDialogs > 0; }
 
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param) {
     HGLOBAL block = BuildDialogTemplate(number);
@@ -21,7 +25,9 @@ INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param) {
         return 0;
     }
     const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(GlobalLock(block));
+    ++RunningDialogs;
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, proc, param);
+    --RunningDialogs;
     LogLastError();
     GlobalUnlock(block);
     GlobalFree(block);

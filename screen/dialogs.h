@@ -5,6 +5,8 @@
 
 // The dialog's result, or 0 when its template could not be built (the user is told so).
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param);
+// True while RunDialog runs a screen: its owner must stay disabled until the screen ends.
+bool DialogRunning();
 // Centres the dialog on the screen, offset down by the given pixels; with a dialog number of 0 or
 // more its controls also get the 10-point bold font.
 void CentreDialog(HWND dialog, int number, int offset);

@@ -8,6 +8,7 @@
 #include "platform/headless/headless_host.h"
 #include "screen/button_layout.h"
 #include "screen/colouring_screen.h"
+#include "screen/dialogs.h"
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST_F(ColouringPaint, APaintInsideALongOperationLeavesTheWindowDisabled) {
     EXPECT_FALSE(IsWindowEnabled(window));
     EndBusy(window);
     EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+HWND paintedOwner = nullptr;
+int ownerEnabledAfterPaint = -1;
+
+// Paints the colouring screen behind the About screen as soon as that is up, then closes it.
+INT_PTR PaintBehindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG) return AboutDialogProc(dialog, message, wParam, lParam);
+    TargetCanvas target(1024, 768);
+    PaintColouringScreen(paintedOwner, target.Dc());
+    ownerEnabledAfterPaint = IsWindowEnabled(paintedOwner);
+    EndDialog(dialog, IDOK);
+    return 1;
+}
+
+TEST_F(ColouringPaint, APaintUnderADialogScreenLeavesTheWindowDisabled) {
+    InitDialogItemLists();
+    paintedOwner = window;
+
+    EXPECT_EQ(RunDialog(window, AboutDialog, PaintBehindProc, 0), IDOK);
+
+    EXPECT_EQ(ownerEnabledAfterPaint, FALSE);
+    EXPECT_TRUE(IsWindowEnabled(window)) << "the screen gives the window back when it ends";
 }
 
 }  // namespace
