@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -47,8 +48,9 @@ bool SdlHost::Open() {
     // A GPU renderer presents fastest on real hardware; where it is emulated in software (a virtual
     // display, a machine without drivers) SDL's own software renderer is several times faster.
     // Measure instead of guessing.
-    bool fast = CreateRenderer(true) && MeasurePresentMs() < kSlowPresentMs;
+    bool fast = !std::getenv("PINTALOO_SOFTWARE_RENDERER") && CreateRenderer(true) && MeasurePresentMs() < kSlowPresentMs;
     if (!fast && !CreateRenderer(false)) return false;
+    if (!fast && std::getenv("PINTALOO_RENDER_REPORT")) MeasurePresentMs();
     wakeEvent_ = SDL_RegisterEvents(1);
     audio_ = CreateSdlAudio();
     return true;
@@ -69,14 +71,17 @@ bool SdlHost::CreateRenderer(bool accelerated) {
 
 double SdlHost::MeasurePresentMs() {
     std::vector<std::uint32_t> black(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    Present(black.data());
+    // The first frames pay for setting the renderer up; time the ones after.
+    for (int i = 0; i < 3; ++i) Present(black.data());
     std::uint64_t start = MonotonicMicros();
-    constexpr int kFrames = 4;
+    constexpr int kFrames = 8;
     for (int i = 0; i < kFrames; ++i) Present(black.data());
     double ms = double(MonotonicMicros() - start) / 1000.0 / kFrames;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    std::fprintf(stderr, "pintaloo: renderer %s presents in %.2f ms\n", info.name, ms);
+    if (std::getenv("PINTALOO_RENDER_REPORT")) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        std::fprintf(stderr, "pintaloo: renderer %s presents in %.2f ms\n", info.name, ms);
+    }
     return ms;
 }
 
