@@ -39,9 +39,9 @@ TEST(PlaySoundTest, PlaysFromMemoryWithTheSizeTheRiffHeaderGives) {
 
 TEST(PlaySoundTest, AcceptsOtherChunksAndPaddingBeforeTheFormat) {
     FakeHost host;
-    WaveSpec spec;
-    spec.extraChunkBeforeFmt = "odd";
-    const std::vector<std::uint8_t> wave = MakeWave(spec);
+    WaveLayout layout;
+    layout.extraChunkBeforeFmt = "odd";
+    const std::vector<std::uint8_t> wave = MakeWave(layout);
     EXPECT_TRUE(PlaySoundA(AsSound(wave), nullptr, SND_ASYNC | SND_MEMORY));
     const auto records = host.audio.Records();
     ASSERT_EQ(records.size(), 1u);
@@ -52,7 +52,7 @@ TEST(PlaySoundTest, AcceptsOtherChunksAndPaddingBeforeTheFormat) {
 TEST(PlaySoundTest, CallsReachTheChannelInOrderWithLoopAndStop) {
     FakeHost host;
     const std::vector<std::uint8_t> first = MakeWave();
-    WaveSpec eightBit;
+    WaveLayout eightBit;
     eightBit.bits = 8;
     const std::vector<std::uint8_t> second = MakeWave(eightBit);
 
@@ -91,10 +91,10 @@ std::vector<std::uint8_t> Damaged(std::function<void(std::vector<std::uint8_t>&)
     return wave;
 }
 
-std::vector<std::uint8_t> WithSpec(std::function<void(WaveSpec&)> change) {
-    WaveSpec spec;
-    change(spec);
-    return MakeWave(spec);
+std::vector<std::uint8_t> WithLayout(std::function<void(WaveLayout&)> change) {
+    WaveLayout layout;
+    change(layout);
+    return MakeWave(layout);
 }
 
 // Offsets in MakeWave's plain layout: RIFF header 0..11, "fmt " chunk 12..35, "data" chunk from 36.
@@ -126,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadWaveCase{"riff_cuts_into_data", [] { return Damaged([](auto& w) { Set32(w, 4, 40); }); }},
         BadWaveCase{"fmt_size_beyond_riff", [] { return Damaged([](auto& w) { Set32(w, 16, 0x7FFFFFFFu); }); }},
         BadWaveCase{"data_size_beyond_riff", [] { return Damaged([](auto& w) { Set32(w, 40, 0xFFFFFFFFu); }); }},
-        BadWaveCase{"fmt_too_short", [] { return WithSpec([](auto& s) { s.fmtSize = 14; }); }},
-        BadWaveCase{"not_pcm", [] { return WithSpec([](auto& s) { s.formatTag = 3; }); }},
-        BadWaveCase{"no_channels", [] { return WithSpec([](auto& s) { s.channels = 0; }); }},
-        BadWaveCase{"six_channels", [] { return WithSpec([](auto& s) { s.channels = 6; }); }},
-        BadWaveCase{"zero_rate", [] { return WithSpec([](auto& s) { s.rate = 0; }); }},
-        BadWaveCase{"bits_24", [] { return WithSpec([](auto& s) { s.bits = 24; }); }},
-        BadWaveCase{"block_align_wrong", [] { return WithSpec([](auto& s) { s.blockAlignDelta = 1; }); }},
-        BadWaveCase{"no_fmt", [] { return WithSpec([](auto& s) { s.withFmt = false; }); }},
-        BadWaveCase{"data_before_fmt", [] { return WithSpec([](auto& s) { s.dataBeforeFmt = true; }); }},
-        BadWaveCase{"no_data", [] { return WithSpec([](auto& s) { s.withData = false; }); }}),
+        BadWaveCase{"fmt_too_short", [] { return WithLayout([](auto& s) { s.fmtSize = 14; }); }},
+        BadWaveCase{"not_pcm", [] { return WithLayout([](auto& s) { s.formatTag = 3; }); }},
+        BadWaveCase{"no_channels", [] { return WithLayout([](auto& s) { s.channels = 0; }); }},
+        BadWaveCase{"six_channels", [] { return WithLayout([](auto& s) { s.channels = 6; }); }},
+        BadWaveCase{"zero_rate", [] { return WithLayout([](auto& s) { s.rate = 0; }); }},
+        BadWaveCase{"bits_24", [] { return WithLayout([](auto& s) { s.bits = 24; }); }},
+        BadWaveCase{"block_align_wrong", [] { return WithLayout([](auto& s) { s.blockAlignDelta = 1; }); }},
+        BadWaveCase{"no_fmt", [] { return WithLayout([](auto& s) { s.withFmt = false; }); }},
+        BadWaveCase{"data_before_fmt", [] { return WithLayout([](auto& s) { s.dataBeforeFmt = true; }); }},
+        BadWaveCase{"no_data", [] { return WithLayout([](auto& s) { s.withData = false; }); }}),
     [](const testing::TestParamInfo<BadWaveCase>& info) { return std::string(info.param.name); });
 
 TEST(PlaySoundTest, SoundNotFromMemoryIsNotFound) {
@@ -168,9 +168,9 @@ class PlaySoundWaitTest : public testing::TestWithParam<WaitCase> {};
 // 4410 frames at 22050 Hz last 200 ms.
 TEST_P(PlaySoundWaitTest, OnlyAPlainPlayWaitsForTheSoundToEnd) {
     FakeHost host;
-    WaveSpec spec;
-    spec.frames = 4410;
-    const std::vector<std::uint8_t> wave = MakeWave(spec);
+    WaveLayout layout;
+    layout.frames = 4410;
+    const std::vector<std::uint8_t> wave = MakeWave(layout);
     PlaySoundA(AsSound(wave), nullptr, GetParam().flags);
     EXPECT_EQ(host.NowMicros(), GetParam().expectedMicros);
 }

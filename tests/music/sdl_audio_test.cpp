@@ -28,9 +28,9 @@ bool WaitFor(Condition condition, int timeoutMs = 2000) {
 }
 
 std::vector<std::uint8_t> ShortWave(std::uint32_t frames) {
-    WaveSpec spec;
-    spec.frames = frames;
-    return MakeWave(spec);
+    WaveLayout layout;
+    layout.frames = frames;
+    return MakeWave(layout);
 }
 
 class SdlAudioTest : public testing::Test {

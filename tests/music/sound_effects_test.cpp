@@ -15,7 +15,7 @@ namespace {
 class SoundEffectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        WaveSpec eightBit;
+        WaveLayout eightBit;
         eightBit.bits = 8;
         waves_ = {MakeWave(), MakeWave(eightBit), MakeWave()};
         const int numbers[] = {1, 35, 38};

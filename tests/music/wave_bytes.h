@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct WaveSpec {
+struct WaveLayout {
     std::uint16_t formatTag = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
@@ -31,48 +31,48 @@ inline void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 
 inline void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-inline std::vector<std::uint8_t> MakeWave(const WaveSpec& spec = {}) {
+inline std::vector<std::uint8_t> MakeWave(const WaveLayout& layout = {}) {
     std::vector<std::uint8_t> fmt;
     PutTag(fmt, "fmt ");
-    Put32(fmt, spec.fmtSize);
-    Put16(fmt, spec.formatTag);
-    Put16(fmt, spec.channels);
-    Put32(fmt, spec.rate);
-    const int blockAlign = spec.channels * spec.bits / 8 + spec.blockAlignDelta;
-    Put32(fmt, spec.rate * static_cast<std::uint32_t>(blockAlign));
+    Put32(fmt, layout.fmtSize);
+    Put16(fmt, layout.formatTag);
+    Put16(fmt, layout.channels);
+    Put32(fmt, layout.rate);
+    const int blockAlign = layout.channels * layout.bits / 8 + layout.blockAlignDelta;
+    Put32(fmt, layout.rate * static_cast<std::uint32_t>(blockAlign));
     Put16(fmt, static_cast<std::uint16_t>(blockAlign));
-    Put16(fmt, spec.bits);
-    fmt.resize(8 + spec.fmtSize, 0);
+    Put16(fmt, layout.bits);
+    fmt.resize(8 + layout.fmtSize, 0);
 
     std::vector<std::uint8_t> data;
     PutTag(data, "data");
-    const std::uint32_t bytes = spec.frames * spec.channels * spec.bits / 8;
+    const std::uint32_t bytes = layout.frames * layout.channels * layout.bits / 8;
     Put32(data, bytes);
     // A square wave, loud from the first sample.
     for (std::uint32_t i = 0; i < bytes; ++i) {
         const bool high = (i / 64) % 2 == 0;
-        data.push_back(spec.bits == 8 ? (high ? 0xE0 : 0x20) : (i % 2 ? (high ? 0x40 : 0xC0) : 0));
+        data.push_back(layout.bits == 8 ? (high ? 0xE0 : 0x20) : (i % 2 ? (high ? 0x40 : 0xC0) : 0));
     }
 
     std::vector<std::uint8_t> out;
     PutTag(out, "RIFF");
     Put32(out, 0);
     PutTag(out, "WAVE");
-    if (!spec.extraChunkBeforeFmt.empty()) {
+    if (!layout.extraChunkBeforeFmt.empty()) {
         PutTag(out, "LIST");
-        Put32(out, static_cast<std::uint32_t>(spec.extraChunkBeforeFmt.size()));
-        out.insert(out.end(), spec.extraChunkBeforeFmt.begin(), spec.extraChunkBeforeFmt.end());
-        if (spec.extraChunkBeforeFmt.size() % 2) {
+        Put32(out, static_cast<std::uint32_t>(layout.extraChunkBeforeFmt.size()));
+        out.insert(out.end(), layout.extraChunkBeforeFmt.begin(), layout.extraChunkBeforeFmt.end());
+        if (layout.extraChunkBeforeFmt.size() % 2) {
             out.push_back(0);
         }
     }
-    if (spec.withData && spec.dataBeforeFmt) {
+    if (layout.withData && layout.dataBeforeFmt) {
         out.insert(out.end(), data.begin(), data.end());
     }
-    if (spec.withFmt) {
+    if (layout.withFmt) {
         out.insert(out.end(), fmt.begin(), fmt.end());
     }
-    if (spec.withData && !spec.dataBeforeFmt) {
+    if (layout.withData && !layout.dataBeforeFmt) {
         out.insert(out.end(), data.begin(), data.end());
     }
     const auto riffSize = static_cast<std::uint32_t>(out.size() - 8);
