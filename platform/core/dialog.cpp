@@ -144,12 +144,13 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
     }
     if (owner) EnableWindow(owner->handle(), FALSE);
     HWND previousFocus = GetFocus();
-    if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param) && firstControl)
-        SetFocus(firstControl);
+    bool focusFirst = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param) != 0;
     INT_PTR result = 0;
     if ((d = FindWindow(dlg)) && !d->dialogEnded) {
+        // Only a shown window can take the focus, and the keys must go to the dialog.
         ShowWindow(dlg, SW_SHOW);
-        RunModalLoop(d, owner);
+        SetFocus(focusFirst && firstControl ? firstControl : dlg);
+        if ((d = FindWindow(dlg))) RunModalLoop(d, owner);
     }
     if ((d = FindWindow(dlg))) result = d->dialogResult;
     if (owner && FindWindow(owner->handle())) EnableWindow(owner->handle(), TRUE);

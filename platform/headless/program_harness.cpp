@@ -17,6 +17,7 @@ namespace platform::headless {
 
 ProgramHarness::ProgramHarness(ProgramOptions options) : options_(std::move(options)) {
     if (options_.workDir.empty()) options_.workDir = MakeTempDir();
+    if (options_.runtimeDir.empty()) options_.runtimeDir = MakeTempDir();
     host_.RefuseFullScreen(options_.refuseFullScreen);
 }
 
@@ -47,6 +48,7 @@ std::string ProgramHarness::MakeTempDir() {
 }
 
 void ProgramHarness::Start() {
+    setenv("XDG_RUNTIME_DIR", options_.runtimeDir.c_str(), 1);
     SetHost(&host_);
     if (options_.resources) core::SetResourceTable(options_.resources, options_.resourceCount);
     core::SetTimerFailureForTests(options_.failTimers);

@@ -16,6 +16,9 @@ struct ProgramOptions {
     std::string workDir;          // the program's working folder; a fresh temporary one when empty
     bool failTimers = false;      // SetTimer fails
     bool refuseFullScreen = false;
+    // The private folder of the single-instance marker (XDG_RUNTIME_DIR); a fresh one when empty, so
+    // a program running elsewhere on the machine does not count as the first instance.
+    std::string runtimeDir;
 };
 
 class ProgramHarness {
