@@ -24,12 +24,24 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    ShutDown();
     program.reset();
     // A test may have made the folder read-only.
     std::error_code ignored;
     fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(workDir, ignored);
     fs::remove_all(runtimeDir, ignored);
+}
+
+void ProgramTest::ShutDown() {
+    if (!program || program->Finished()) return;
+    // The window manager's close brings the ending screen; Enter ends it.
+    program->RequestClose();
+    for (int attempt = 0; attempt < 10 && !program->Finished(); ++attempt) {
+        program->WaitIdle(2000);
+        if (!program->Finished()) program->Key(VK_RETURN, '\r');
+    }
+    EXPECT_TRUE(program->Join()) << "the program did not end";
 }
 
 void ProgramTest::Start(ProgramOptions options) {

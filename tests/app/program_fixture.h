@@ -35,6 +35,8 @@ protected:
     // Posts a message to the main window, as if it had come through the queue, and settles.
     void Post(UINT message, WPARAM wParam, LPARAM lParam = 0);
     void Command(WPARAM id) { Post(WM_COMMAND, id, 0); }
+    // Ends a program the test left running: a close request, then Enter on whatever it shows.
+    void ShutDown();
     // Clicks the Quit button of the ending screen and asserts that the program ends with 0.
     void EndTheEndingScreen();
 
