@@ -1,7 +1,5 @@
 #include "tests/app/program_fixture.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,8 +15,6 @@ namespace app_test {
 void ProgramTest::SetUp() {
     // Tests run side by side: each needs its own single-instance marker, or one would find another.
     runtimeDir = ProgramHarness::MakeTempDir();
-    ASSERT_EQ(chmod(runtimeDir.c_str(), 0700), 0);
-    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1), 0);
     workDir = ProgramHarness::MakeTempDir();
     fs::copy(fs::path(PINTALOO_DATA_DIR), workDir, fs::copy_options::recursive);
 }
@@ -48,6 +44,7 @@ void ProgramTest::Start(ProgramOptions options) {
     options.resources = pintaloo_resources;
     options.resourceCount = pintaloo_resource_count;
     if (options.workDir.empty()) options.workDir = workDir;
+    options.runtimeDir = runtimeDir;
     program = std::make_unique<ProgramHarness>(options);
     program->Start();
     Settle();

@@ -96,6 +96,7 @@ TEST_P(OkBeforeTheFirstPaint, GoesStraightOnAndNeverMakesTheOkButton) {
         options.resources = pintaloo_resources;
         options.resourceCount = pintaloo_resource_count;
         options.workDir = workDir;
+        options.runtimeDir = runtimeDir;
         program = std::make_unique<ProgramHarness>(options);
         program->Key(VK_RETURN, '\r');
         program->Start();

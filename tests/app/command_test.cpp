@@ -1,0 +1,100 @@
+// The command dispatch of the main window on the colouring screen: the page and About commands, and
+// the ids that are no command at all.
+#include <gtest/gtest.h>
+
+#include "app/app_globals.h"
+#include "app/page_sequence.h"
+#include "screen/button_layout.h"
+#include "tests/app/program_fixture.h"
+
+namespace app_test {
+namespace {
+
+// What a command could change, taken while the program is idle.
+struct ProgramState {
+    int screenState;
+    int colourIndex;
+    int familyId;
+    int shadeId;
+    int pageIndex;
+    int inputLocked;
+    BOOL mainEnabled;
+    HCURSOR cursor;
+    std::vector<char> pageFile;
+
+    bool operator==(const ProgramState&) const = default;
+};
+
+class Commands : public ProgramTest {
+protected:
+    ProgramState State() const {
+        return ProgramState{ScreenState, ColourIndex, CurrentFamilyId, CurrentShadeId, PageSequence::Instance().Index(),
+                            InputLocked, IsWindowEnabled(MainWindow), CurrentCursor, Bytes(PageFile(0))};
+    }
+};
+
+class NoCommand : public Commands, public ::testing::WithParamInterface<WPARAM> {};
+
+TEST_P(NoCommand, ChangesNothing) {
+    Start();
+    EnterColouringScreen();
+    ClickPage(FillablePoint());  // unsaved colouring that a stray save or reload would show
+    const ProgramState before = State();
+    ForgetSounds();
+
+    Command(GetParam());
+
+    EXPECT_FALSE(program->Finished());
+    EXPECT_TRUE(State() == before);
+    EXPECT_TRUE(SoundsPlayed().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoCommand, ::testing::Values(0, 1000, 1004, 1009, 1999, 2036, 2999, 0xFFFF),
+                         [](const auto& info) { return "Id" + std::to_string(info.param); });
+
+struct PageCommandCase {
+    const char* name;
+    WPARAM command;
+    int pageIndex;
+};
+
+void PrintTo(const PageCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class PageCommand : public Commands, public ::testing::WithParamInterface<PageCommandCase> {};
+
+TEST_P(PageCommand, SavesTheCurrentPageAndMoves) {
+    const PageCommandCase& c = GetParam();
+    Start();
+    EnterColouringScreen();
+    const std::vector<char> pristine = Bytes(PageFile(0));
+    ClickPage(FillablePoint());
+
+    Command(c.command);
+
+    EXPECT_EQ(PageSequence::Instance().Index(), c.pageIndex);
+    EXPECT_NE(Bytes(PageFile(0)), pristine) << "the page left reached its file";
+    EXPECT_EQ(ScreenState, MainScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PageCommand,
+                         ::testing::Values(PageCommandCase{"UpWrapsToTheLastPage", IDM_UPARR, kPageCount - 1},
+                                           PageCommandCase{"Down", IDM_DNARR, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, InfoRunsTheAboutScreenAndGivesTheFocusBack) {
+    Start();
+    EnterColouringScreen();
+    Command(IDM_INFO);
+    EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the About screen is modal";
+    EXPECT_NE(GetFocus(), MainWindow);
+
+    program->Key(VK_ESCAPE);
+    Settle();
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(GetFocus(), MainWindow);
+    EXPECT_EQ(ScreenState, MainScreen);
+    EXPECT_FALSE(program->Finished());
+}
+
+}  // namespace
+}  // namespace app_test
