@@ -21,7 +21,8 @@ void Present(benchmark::State& state, bool software) {
     std::vector<std::uint32_t> frame(1024 * 768);
     std::uint32_t shade = 0;
     for (auto _ : state) {
-        frame[(shade * 977) % frame.size()] = ++shade;
+        ++shade;
+        frame[(shade * 977) % frame.size()] = shade;
         host.Present(frame.data());
     }
 }

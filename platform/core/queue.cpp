@@ -118,12 +118,12 @@ bool TakeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         if (remove) ws.queue.erase(it);
         return true;
     }
-    if (ws.quitPosted && !filter && (first == 0 && last == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
+    if (ws.quitPosted && !filter && ((first == 0 && last == 0) || (WM_QUIT >= first && WM_QUIT <= last))) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, 0, ws.cursorPos};
         if (remove) ws.quitPosted = false;
         return true;
     }
-    if (ws.invalidCount > 0 && (first == 0 && last == 0 || (WM_PAINT >= first && WM_PAINT <= last))) {
+    if (ws.invalidCount > 0 && ((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last))) {
         // Parents before children, lower windows before the ones above them.
         std::vector<Window*> order;
         for (Window* top : ws.topLevel) {
@@ -143,7 +143,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
             return true;
         }
     }
-    if (!ws.timers.empty() && (first == 0 && last == 0 || (WM_TIMER >= first && WM_TIMER <= last))) {
+    if (!ws.timers.empty() && ((first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last))) {
         std::uint64_t now = NowUs();
         for (Timer& t : ws.timers) {
             if (t.dueUs > now) continue;

@@ -210,7 +210,9 @@ TEST(EmbeddedResources, SoundsStartAndEndQuietly) {
         const std::uint32_t count = w.dataBytes / (w.bits / 8);
         EXPECT_LT(std::abs(Sample(w, 0)), 0.02);
         // a loop runs on into its own start instead, which LoopSoundsJoinSeamlessly checks
-        if (row.number != 35 && row.number != 36) EXPECT_LT(std::abs(Sample(w, count - 1)), 0.05);
+        if (row.number != 35 && row.number != 36) {
+            EXPECT_LT(std::abs(Sample(w, count - 1)), 0.05);
+        }
         double peak = 0;
         for (std::uint32_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(Sample(w, i)));
         EXPECT_GT(peak, 0.1) << "audible";
