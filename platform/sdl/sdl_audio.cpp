@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef PINTALOO_WITH_ALSA
+#include <alsa/asoundlib.h>
+
+namespace {
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+#endif
 
 #include <map>
 #include <utility>
@@ -62,6 +69,11 @@ private:
 }  // namespace
 
 std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
+#ifdef PINTALOO_WITH_ALSA
+    // A machine without a sound card runs silently; ALSA's own complaints would only worry a parent
+    // who started the program from a terminal.
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
     }
