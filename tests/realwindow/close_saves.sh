@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A close request that is not Quit (SIGTERM at logout) still keeps the child's colouring: the ending
+# screen shows, its button ends the program with exit code 0, and page 1 holds the fill.
+source "$(dirname "$0")/realwindow.sh"
+source "$(dirname "$0")/layout.sh"
+rw_setup close-saves
+rw_areas 1
+a=${RW_AREAS[0]}
+rw_start
+rw_expect intro 20 covered @
+rw_key Return
+rw_expect page1 20 page @ "$RW_SEED_PAGE"
+rw_click ${a/,/ }
+rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+filled=$RW_LAST
+kill -TERM "$RW_PID"
+sleep 1
+rw_expect_running "at once on SIGTERM"
+rw_expect ending 20 replaced @ "$filled"
+rw_button $ENDING_QUIT
+rw_expect_exit 10 "a click on the ending screen's button"
+rw_check "the close saved page 1 with its fill" \
+    file "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29"
+rw_finish

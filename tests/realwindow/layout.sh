@@ -1,0 +1,17 @@
+# Screen rectangles (x y w h) of what the scenarios press or look at.
+OK_INTRO="448 533 128 64"
+QUIT="6 13 128 64"
+CLEAR="513 15 64 60"
+INFO="890 13 128 64"
+UP="343 694 64 60"
+DOWN="617 694 64 60"
+FAMILY_2003="366 12 60 65"
+SHADE_2010="15 239 64 64"
+ABOUT_BOX="332,204,360,360"
+ABOUT_OK="448 488 128 68"
+ENDING_QUIT="448 694 128 70"
+TITLE_BOX="414,701,196,48"
+PAGE_BOX="90,90,844,588"
+# Screen colours of the indices the scenarios fill with.
+RGB_29="32,32,34"
+RGB_87="142,142,142"
