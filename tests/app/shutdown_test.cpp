@@ -66,6 +66,7 @@ TEST_P(Shutdown, SavesThePageShowsTheEndingScreenAndEndsWithZero) {
     ASSERT_TRUE(program->Join(5000)) << "the ending screen did not end";
     EXPECT_EQ(program->ExitCode(), 0);
     EXPECT_FALSE(program->Host().FullScreen()) << "the display is given back";
+    EXPECT_FALSE(fs::exists(fs::path(workDir) / "log.txt")) << "a normal run writes no log";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +105,30 @@ TEST_F(ShutdownPaths, ACloseOnTheIntroWritesNoPage) {
     EXPECT_EQ(InputLocked, 1) << "the ending screen is up";
     EndTheEndingScreen();
     for (int index = 0; index < kPageCount; ++index) EXPECT_EQ(Bytes(PageFile(index)), pristine[index]) << index;
+}
+
+TEST_F(ShutdownPaths, QuitPressedTwiceStillShowsTheEndingScreen) {
+    Start();
+    EnterColouringScreen();
+    // Both presses wait in the queue, as they do when the second comes during the first one's pulse.
+    ASSERT_TRUE(PostMessageA(MainWindow, WM_CHAR, 'q', 0));
+    ASSERT_TRUE(PostMessageA(MainWindow, WM_CHAR, 'q', 0));
+    program->Advance(0);
+    Settle();
+    EXPECT_FALSE(program->Finished()) << "the ending screen was skipped";
+    if (!program->Finished()) EndTheEndingScreen();
+}
+
+TEST_F(ShutdownPaths, ACloseRequestBehindTheAboutScreenEndsTheProgram) {
+    Start();
+    EnterColouringScreen();
+    program->Key('I', 'i');
+    Settle();
+    ASSERT_FALSE(IsWindowEnabled(MainWindow));
+    program->RequestClose();
+    Settle();
+    EndTheEndingScreen();
+    EXPECT_FALSE(program->Host().FullScreen());
 }
 
 TEST_F(ShutdownPaths, ASecondCloseRequestEndsTheEndingScreen) {
