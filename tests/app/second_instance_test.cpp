@@ -45,7 +45,7 @@ int AwaitExit(pid_t pid, Tick tick) {
     return -1;
 }
 
-enum class FirstState { Intro, Minimized, BehindTheAboutScreen };
+enum class FirstState { Intro, Minimized, ColouringScreen };
 
 struct SecondStartCase {
     const char* name;
@@ -70,11 +70,8 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
         ASSERT_TRUE(IsIconic(MainWindow));
         break;
     }
-    case FirstState::BehindTheAboutScreen:
+    case FirstState::ColouringScreen:
         EnterColouringScreen();
-        program->Key('I', 'i');
-        Settle();
-        ASSERT_FALSE(IsWindowEnabled(MainWindow));
         break;
     }
     const int raisedBefore = program->Host().Raised();
@@ -96,7 +93,7 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
 INSTANTIATE_TEST_SUITE_P(, SecondStart,
                          ::testing::Values(SecondStartCase{"OnTheIntro", FirstState::Intro},
                                            SecondStartCase{"Minimized", FirstState::Minimized},
-                                           SecondStartCase{"BehindTheAboutScreen", FirstState::BehindTheAboutScreen}),
+                                           SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {

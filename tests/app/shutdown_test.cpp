@@ -96,6 +96,18 @@ TEST_F(ShutdownPaths, QuitByKeyShowsTheButtonPressedThenWaitsOnceMore) {
     EndTheEndingScreen();
 }
 
+TEST_F(ShutdownPaths, ARefusedFullScreenStillRunsAndEnds) {
+    ProgramOptions options;
+    options.refuseFullScreen = true;
+    Start(options);
+    EXPECT_EQ(ScreenState, IntroShown);
+    EnterColouringScreen();
+    program->Key('Q', 'q');
+    Settle();
+    EndTheEndingScreen();
+    EXPECT_FALSE(program->Host().FullScreen());
+}
+
 TEST_F(ShutdownPaths, ACloseOnTheIntroWritesNoPage) {
     Start();
     std::vector<std::vector<char>> pristine;

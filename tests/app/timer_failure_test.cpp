@@ -22,6 +22,7 @@ TEST_F(TimerFailure, WarnsOnceRestoresTheDisplayAndEndsWithZero) {
     EXPECT_EQ(boxes[0].caption, "Start Up");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_FALSE(IsWindowVisible(MainWindow)) << "the main window is never shown";
+    EXPECT_TRUE(program->Host().FullScreen()) << "the display was taken before the timer";
 
     program->Key(VK_RETURN, '\r');
     ASSERT_TRUE(program->Join(5000));
