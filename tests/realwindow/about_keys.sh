@@ -18,7 +18,7 @@ for closer in Escape Return; do
     if ! (rw_expect "about-closed-by-$closer" 10 same @ "$before" "$ABOUT_BOX"); then
         rw_soft_fail "$closer did not close the About screen"
         rw_button $ABOUT_OK
-        rw_soft rw_expect "about-closed-by-its-button" 10 same @ "$before" "$ABOUT_BOX"
+        rw_soft "the About screen's OK closes it" rw_expect "about-closed-by-its-button" 10 same @ "$before" "$ABOUT_BOX"
     fi
     RW_SHOTS=$(find "$RW_ART" -name '*.png' | wc -l)
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Driven by keys alone: Enter leaves the intro for page 1 with its title, the arrows move pages, Q shows
-# the ending screen, Escape leaves it up, Enter ends the program with exit code 0.
+# Driven by keys alone: Enter leaves the intro for page 1 with its title, the arrows and the page keys
+# move pages, Q shows the ending screen, Escape leaves it up, Enter ends the program with exit code 0.
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 rw_setup keys
@@ -17,6 +17,10 @@ page2=$RW_LAST
 rw_check "page 2 shows another picture" differ "$page2" "$page1" "$PAGE_BOX"
 rw_key Up
 rw_expect page1-again 20 same @ "$page1"
+rw_key Next
+rw_expect page2-by-page-down 20 same @ "$page2"
+rw_key Prior
+rw_expect page1-by-page-up 20 same @ "$page1"
 
 rw_key q
 rw_expect ending 20 replaced @ "$page1"

@@ -37,10 +37,12 @@ rw_soft_fail() {
     RW_SOFT_FAILURES+=("$*")
 }
 
-# rw_soft COMMAND...: run a check; when it fails, note it and go on.
+# rw_soft WHAT COMMAND...: run a check; when it fails, note WHAT and go on.
 rw_soft() {
+    local what=$1
+    shift
     if ! ("$@"); then
-        RW_SOFT_FAILURES+=("$*")
+        RW_SOFT_FAILURES+=("$what")
         echo "(going on)" >&2
     fi
     RW_SHOTS=$(find "$RW_ART" -name '*.png' | wc -l)

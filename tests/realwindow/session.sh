@@ -24,6 +24,8 @@ rw_check "the clicked point shows colour 29" pixel "$RW_LAST" ${a/,/ } "$RGB_29"
 
 rw_button $FAMILY_2003
 rw_button $SHADE_2010
+rw_expect new-family 10 differ @ "$RW_LAST" "${SHADE_2010// /,}"
+rw_check "the shade buttons show the new family" differ "$RW_LAST" "$page1" "15,109,64,584"
 rw_click ${b/,/ }
 rw_expect fill-87 30 page @ "$RW_SEED_PAGE" "fill:$a,29" "fill:$b,87"
 rw_check "the clicked point shows colour 87" pixel "$RW_LAST" ${b/,/ } "$RGB_87"
@@ -51,7 +53,7 @@ before_about=$RW_LAST
 rw_button $INFO
 rw_expect about 20 only-within @ "$before_about" "$ABOUT_BOX"
 rw_button $ABOUT_OK
-rw_soft rw_expect about-closed 20 same @ "$before_about"
+rw_soft "the colouring screen shows whole again after About" rw_expect about-closed 20 same @ "$before_about"
 
 rw_key q
 rw_expect ending 20 replaced @ "$before_about"
