@@ -81,20 +81,55 @@ INSTANTIATE_TEST_SUITE_P(, PageCommand,
                                            PageCommandCase{"Down", IDM_DNARR, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Commands, InfoRunsTheAboutScreenAndGivesTheFocusBack) {
+TEST_F(Commands, InfoRunsTheAboutScreenModally) {
     Start();
     EnterColouringScreen();
     Command(IDM_INFO);
-    EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the About screen is modal";
+    EXPECT_FALSE(IsWindowEnabled(MainWindow));
     EXPECT_NE(GetFocus(), MainWindow);
 
     program->Key(VK_ESCAPE);
     Settle();
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
-    EXPECT_EQ(GetFocus(), MainWindow);
     EXPECT_EQ(ScreenState, MainScreen);
     EXPECT_FALSE(program->Finished());
 }
+
+struct FocusCase {
+    const char* name;
+    WPARAM command;
+    bool fillFirst;        // so that Clear has something to clear
+    bool closeWithEscape;  // the command opens a screen
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusBack : public Commands, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusBack, TheCommandGivesTheKeyboardBackToTheMainWindow) {
+    const FocusCase& c = GetParam();
+    Start();
+    EnterColouringScreen();
+    if (c.fillFirst) ClickPage(FillablePoint());
+    // A clicked button keeps the focus, so keys would go to it.
+    const ControlRecord& family = FamilyButtons[3];
+    program->Click(family.x + family.width / 2, family.y + family.height / 2);
+    Settle();
+    ASSERT_EQ(GetFocus(), family.window);
+
+    Command(c.command);
+    if (c.closeWithEscape) {
+        program->Key(VK_ESCAPE);
+        Settle();
+    }
+    EXPECT_EQ(GetFocus(), MainWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FocusBack,
+                         ::testing::Values(FocusCase{"Print", IDM_PRINT, false, false},
+                                           FocusCase{"Clear", IDM_CLEAR, true, false},
+                                           FocusCase{"Info", IDM_INFO, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app_test
