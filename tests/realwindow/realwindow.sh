@@ -79,10 +79,12 @@ rw_cleanup() {
     [ -n "${RW_WORK:-}" ] && rm -rf "$RW_WORK"
 }
 
-# rw_setup NAME: artefact folder, working folder seeded from the data, X screen.
+# rw_setup NAME [WxH]: artefact folder, working folder seeded from the data, X screen (1024x768 unless
+# given).
 rw_setup() {
     rw_require_tools
     RW_NAME=$1
+    RW_SCREEN=${2:-1024x768}
     RW_ART="${REALWINDOW_ARTIFACTS:-$PWD/test-artifacts/realwindow}/$RW_NAME"
     rm -rf "$RW_ART"
     mkdir -p "$RW_ART"
@@ -93,7 +95,7 @@ rw_setup() {
     mkdir -m 700 "$RW_WORK/run"
     RW_SEED_PAGE="$PINTALOO_DATA/SaveQZ20/p0001.q20"
     local fdfile="$RW_WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$RW_ART/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${RW_SCREEN}x24" -nolisten tcp 3>"$fdfile" >"$RW_ART/xvfb.log" 2>&1 &
     RW_XVFB_PID=$!
     local i
     for i in $(seq 100); do

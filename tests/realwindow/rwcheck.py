@@ -96,20 +96,41 @@ def apply_ops(page, ops):
     return page
 
 
+def read_any_shot(path):
+    """A screenshot of any size as (RGB bytes, width, height)."""
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError(f"{path}: unexpected image form {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    raw = ppm[pos + 1:]
+    if len(raw) != width * height * 3:
+        raise ValueError(f"{path}: {len(raw)} bytes of RGB for {width}x{height}")
+    return raw, width, height
+
+
 def read_shot(path):
-    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    if len(raw) != SCREEN_W * SCREEN_H * 3:
-        raise ValueError(f"{path}: {len(raw)} bytes of RGB, expected a {SCREEN_W}x{SCREEN_H} screen")
+    raw, width, height = read_any_shot(path)
+    if (width, height) != (SCREEN_W, SCREEN_H):
+        raise ValueError(f"{path}: {width}x{height}, expected a {SCREEN_W}x{SCREEN_H} screen")
     return raw
 
 
-def rgb(shot, x, y):
-    i = (y * SCREEN_W + x) * 3
+def rgb(shot, x, y, width=SCREEN_W):
+    i = (y * width + x) * 3
     return tuple(shot[i:i + 3])
 
 
-def region(shot, x, y, w, h):
-    return b"".join(shot[((row * SCREEN_W) + x) * 3:((row * SCREEN_W) + x + w) * 3] for row in range(y, y + h))
+def region(shot, x, y, w, h, width=SCREEN_W):
+    return b"".join(shot[((row * width) + x) * 3:((row * width) + x + w) * 3] for row in range(y, y + h))
 
 
 def parse_box(text):
@@ -278,9 +299,19 @@ def cmd_covered(shot_path):
 
 
 def cmd_pixel(shot_path, x, y, want):
-    got = rgb(read_shot(shot_path), x, y)
+    shot, width, _height = read_any_shot(shot_path)
+    got = rgb(shot, x, y, width)
     print(f"({x},{y}) is {got}")
     return 0 if got == want else 1
+
+
+def cmd_flat(shot_path, box, want):
+    """Every pixel of the box has the one colour (screens of any size)."""
+    shot, width, _height = read_any_shot(shot_path)
+    part = region(shot, *box, width=width)
+    colours = {tuple(part[i:i + 3]) for i in range(0, len(part), 3)}
+    print(f"colours in the box: {sorted(colours)[:4]}{' ...' if len(colours) > 4 else ''}")
+    return 0 if colours == {want} else 1
 
 
 def main(argv):
@@ -316,6 +347,8 @@ def run(argv):
         return cmd_covered(args[0])
     if cmd == "pixel":
         return cmd_pixel(args[0], int(args[1]), int(args[2]), tuple(int(v) for v in args[3].split(",")))
+    if cmd == "flat":
+        return cmd_flat(args[0], parse_box(args[1]), tuple(int(v) for v in args[2].split(",")))
     print(f"unknown command {cmd}")
     return 2
 
