@@ -14,11 +14,11 @@ case "$geometry" in
     *"Position: 0,0"*"Geometry: 1024x768"*) echo "ok: window $geometry" ;;
     *) rw_fail "the window does not cover the screen: $geometry" ;;
 esac
+rw_expect intro 20 covered @
 if command -v xprop >/dev/null 2>&1; then
     xprop -id "$RW_WINDOW" _NET_WM_ICON | grep -q "Icon (" || rw_fail "the window has no icon"
     echo "ok: the window has its icon"
 fi
-rw_expect intro 20 covered @
 intro=$RW_LAST
 rw_check "the intro has its OK button" varied "$intro" "${OK_INTRO// /,}" 3
 
