@@ -117,7 +117,9 @@ TEST_P(SelectionRedraw, RedrawsOnlyTheButtonsConcerned) {
 
     for (int row : c.familiesRedrawn) {
         EXPECT_EQ(MarkedPixels(AreaOf(FamilyButtons[row])), 0) << "family " << row << " not redrawn";
-        if (c.facesAsBefore) EXPECT_EQ(Copy(AreaOf(FamilyButtons[row])), familyFaces[row]) << "family " << row;
+        if (c.facesAsBefore) {
+            EXPECT_EQ(Copy(AreaOf(FamilyButtons[row])), familyFaces[row]) << "family " << row;
+        }
     }
     for (int row : c.familiesKept) {
         const Area a = AreaOf(FamilyButtons[row]);
