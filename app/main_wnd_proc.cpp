@@ -65,6 +65,8 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     }
     switch (id) {
     case IDM_QUIT:
+        // A second Quit queued behind the first must not end the ending screen at once.
+        if (SavedForClose) return 0;
         SavePageAndCloseMusic();
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;

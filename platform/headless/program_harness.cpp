@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/screen.h"
@@ -23,19 +24,20 @@ ProgramHarness::ProgramHarness(ProgramOptions options) : options_(std::move(opti
 
 ProgramHarness::~ProgramHarness() {
     if (!thread_.joinable()) return;
+    // Ask the program to end as a person would: a close request, then Enter for the ending screen
+    // and any box, until it has ended (real time, so a slow machine still gets there).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (!finished_) RequestClose();
+    while (!finished_ && std::chrono::steady_clock::now() < deadline) {
+        host_.WaitUntilIdle(200);
+        if (!finished_) Key(VK_RETURN, '\r');
+    }
     if (!finished_) {
-        RequestClose();
-        for (int i = 0; i < 50 && !finished_; ++i) {
-            host_.WaitUntilIdle(100);
-            if (!finished_) Key(VK_RETURN, '\r');
-        }
+        // A program that cannot be ended would crash the process at exit; end it plainly instead.
+        std::fprintf(stderr, "program harness: the program did not end\n");
+        std::_Exit(3);
     }
-    if (finished_) thread_.join();
-    else {
-        // A program stuck in a loop cannot be joined; the test has failed already.
-        host_.Stop();
-        thread_.detach();
-    }
+    thread_.join();
     SetHost(nullptr);
 }
 

@@ -120,7 +120,6 @@ TEST_F(ShutdownPaths, ACloseOnTheIntroWritesNoPage) {
 }
 
 TEST_F(ShutdownPaths, QuitPressedTwiceStillShowsTheEndingScreen) {
-    GTEST_SKIP() << "fault: the second Quit's WM_CLOSE ends the ending screen at once (app/main_wnd_proc.cpp OnClose)";
     Start();
     EnterColouringScreen();
     // Both presses wait in the queue, as they do when the second comes during the first one's pulse.
