@@ -126,6 +126,17 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     bool erase = w->erase;
     ValidateWindow(w);
     ps->hdc = MakeWindowDc(w);
+    // A paint draws only what became invalid: a full-screen copy after a dialog closed must not
+    // cover the buttons beside it, which were not asked to draw again.
+    auto* dc = static_cast<HDC__*>(FindGdiObject(ps->hdc, GdiKind::Dc));
+    RECT screenPaint{ps->rcPaint.left + dc->originX, ps->rcPaint.top + dc->originY, ps->rcPaint.right + dc->originX,
+                     ps->rcPaint.bottom + dc->originY};
+    std::vector<RECT> clipped;
+    for (const RECT& r : dc->clip) {
+        RECT i;
+        if (Intersect(r, screenPaint, &i)) clipped.push_back(i);
+    }
+    dc->clip.swap(clipped);
     ps->fErase = TRUE;
     if (erase && SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0)) ps->fErase = FALSE;
     return ps->hdc;

@@ -141,7 +141,9 @@ void SdlHost::Translate(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Kind::Close; break;
+        // SDL follows a window's close request with SDL_QUIT, which is the one that counts: taking
+        // both would be two close requests, and the second ends the ending screen at once.
+        case SDL_WINDOWEVENT_CLOSE: return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::Activate; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::Deactivate; break;
         case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Kind::Minimized; break;
@@ -213,6 +215,8 @@ void SdlHost::ShowWindow(bool visible, bool minimized) {
     SDL_ShowWindow(window_);
     if (minimized) SDL_MinimizeWindow(window_);
     else SDL_RestoreWindow(window_);
+    // Some window managers apply full screen only to a window that is mapped.
+    if (fullScreen_ && !minimized) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlHost::Raise() {
@@ -221,8 +225,24 @@ void SdlHost::Raise() {
 }
 
 bool SdlHost::SetFullScreen(bool on) {
+    if (on) {
+        // Cover the desktop as a borderless window first: without a window manager that is all full
+        // screen can be; with one, the full-screen request below takes over.
+        SDL_Rect bounds{};
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
     bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-    if (ok && on) SDL_SetWindowGrab(window_, SDL_FALSE);
+    fullScreen_ = on && ok;
+    if (!on) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     return ok;
 }
 

@@ -47,6 +47,7 @@ private:
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     bool pumping_ = false;
+    bool fullScreen_ = false;
     int mouseX_ = 512;
     int mouseY_ = 384;
     std::map<const void*, SDL_Cursor*> cursors_;
