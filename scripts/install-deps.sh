@@ -7,7 +7,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
   libcups2-dev libcairo2-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick poppler-utils
+  xvfb xauth xdotool imagemagick poppler-utils x11-utils libx11-dev python3
   libopencv-imgproc-dev libgdk-pixbuf-2.0-dev
 )
 missing=()
