@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/host.h"
+#include "platform/headless/quiet_host.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sound.h"
 
@@ -42,26 +42,14 @@ void WatchMix(void*, Uint8* stream, int len) {
     }
 }
 
-class BenchHost : public platform::Host {
+class BenchHost : public platform::headless::QuietHost {
 public:
-    explicit BenchHost(std::unique_ptr<platform::AudioOut> audio) : audio_(std::move(audio)) {}
+    explicit BenchHost(std::unique_ptr<platform::AudioOut> audio) : QuietHost(audio.get()), owned_(std::move(audio)) {}
     std::uint64_t NowMicros() override { return static_cast<std::uint64_t>(NowNanos() / 1000); }
     void SleepMicros(std::uint64_t us) override { SDL_Delay(static_cast<Uint32>(us / 1000)); }
-    void WaitForEvents(std::uint32_t) override {}
-    void Wake() override {}
-    void PumpEvents() override {}
-    void Present(const std::uint32_t*) override {}
-    void SetSystemCursor(platform::SystemCursor) override {}
-    void SetCursorImage(const platform::CursorImage&) override {}
-    void SetIcon(const platform::CursorImage&) override {}
-    void ShowWindow(bool, bool) override {}
-    void Raise() override {}
-    bool SetFullScreen(bool) override { return true; }
-    platform::AudioOut* Audio() override { return audio_.get(); }
-    POINT CursorPos() override { return POINT{0, 0}; }
 
 private:
-    std::unique_ptr<platform::AudioOut> audio_;
+    std::unique_ptr<platform::AudioOut> owned_;
 };
 
 void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {

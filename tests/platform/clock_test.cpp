@@ -4,35 +4,23 @@
 
 #include <vector>
 
-#include "platform/core/host.h"
+#include "platform/headless/quiet_host.h"
 #include "platform/core/screen.h"
 #include "platform/platform.h"
 
 namespace {
 
-class FakeClockHost : public platform::Host {
+class FakeClockHost : public platform::headless::QuietHost {
 public:
-    std::uint64_t now = 0;
+    std::uint64_t& now = now_;
     std::vector<std::uint64_t> sleeps;
     std::vector<std::uint64_t> presentedAt;
 
-    std::uint64_t NowMicros() override { return now; }
     void SleepMicros(std::uint64_t us) override {
         sleeps.push_back(us);
-        now += us;
+        now_ += us;
     }
-    void WaitForEvents(std::uint32_t) override {}
-    void Wake() override {}
-    void PumpEvents() override {}
-    void Present(const std::uint32_t*) override { presentedAt.push_back(now); }
-    void SetSystemCursor(platform::SystemCursor) override {}
-    void SetCursorImage(const platform::CursorImage&) override {}
-    void SetIcon(const platform::CursorImage&) override {}
-    void ShowWindow(bool, bool) override {}
-    void Raise() override {}
-    bool SetFullScreen(bool) override { return true; }
-    platform::AudioOut* Audio() override { return nullptr; }
-    POINT CursorPos() override { return {0, 0}; }
+    void Present(const std::uint32_t*) override { presentedAt.push_back(now_); }
 };
 
 class ClockTest : public ::testing::Test {
