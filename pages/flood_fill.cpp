@@ -14,53 +14,70 @@ namespace {
 constexpr int kStepsPerFrame = 2501;
 constexpr int kFillLoopSound = 35;
 
-// What a fill's steps need, fixed for the whole fill. A queued point is x in the low half of the
-// word and its pixel's index in the high half: each neighbour is one addition away, and the page
+// What a fill's steps need, fixed for the whole fill. A queued point is its pixel's index in the
+// low half of the word and x in the high half: each neighbour is one addition away, and the page
 // edges are comparisons against fixed limits.
 struct FillArea {
     BYTE* pixels;
     std::uint32_t rowLength;
-    std::uint32_t lastX;
     std::uint32_t topRowStart;  // rows are stored bottom-up, so this is the row of y = 0
     BYTE colour;
+    BYTE stops[256];  // 1 for the pixel values that hold the fill: outline and the colour itself
+};
+
+// The page size the program loads, for which the limits are built into the loop.
+struct FixedSize {
+    explicit FixedSize(const FillArea&) {}
+    static constexpr std::uint32_t RowLength() { return LoadPages::kPageWidth; }
+    static constexpr std::uint32_t TopRowStart() { return (LoadPages::kPageHeight - 1) * LoadPages::kPageWidth; }
+};
+struct AnySize {
+    explicit AnySize(const FillArea& area) : rowLength(area.rowLength), topRowStart(area.topRowStart) {}
+    std::uint32_t RowLength() const { return rowLength; }
+    std::uint32_t TopRowStart() const { return topRowStart; }
+    std::uint32_t rowLength;
+    std::uint32_t topRowStart;
 };
 
 // The fill's steps for as long as the queue has room for a step's four points. It is made once for
 // each set of features it serves, so the loop carries no test for a feature that is switched off,
 // and it is kept out of line so that it calls nothing on the fast path and holds its values in
 // registers. Returns the step counter.
-template <bool kCountSteps, bool kPumpMessages>
-[[gnu::noinline]] int FillWhileRoom(BYTE* __restrict pixels, const FillArea area, PointQueue& queue, int steps,
+template <typename Size, bool kCountSteps, bool kPumpMessages>
+[[gnu::noinline]] int FillWhileRoom(BYTE* __restrict pixels, const FillArea& area, PointQueue& queue, int steps,
                                     FloodAnimation& animation, FloodMessagePump& pump) {
     using Word = PointQueue::Word;
-    const std::uint32_t rowLength = area.rowLength;
+    const Size size(area);
+    const std::uint32_t rowLength = size.RowLength();
     const std::ptrdiff_t above = rowLength;  // the next row on in the buffer is the row above
-    const std::uint32_t lastX = area.lastX;
-    const std::uint32_t topRowStart = area.topRowStart;
+    const std::uint32_t lastX = rowLength - 1;
+    const std::uint32_t topRowStart = size.TopRowStart();
     const BYTE colour = area.colour;
-    const Word up = Word{rowLength} << 32;
+    const BYTE* const stops = area.stops;
+    const Word up = rowLength;
     const Word right = (Word{1} << 32) + 1;
-    const auto fillable = [colour](BYTE pixel) { return pixel != kOutlineIndex && pixel != colour; };
 
     queue.TakeWhileRoom(4, [&](const Word point, const auto append) {
-        const std::uint32_t px = static_cast<std::uint32_t>(point);
-        const std::uint32_t index = static_cast<std::uint32_t>(point >> 32);
+        const std::uint32_t index = static_cast<std::uint32_t>(point);
+        const std::uint32_t px = static_cast<std::uint32_t>(point >> 32);
         BYTE* const at = pixels + index;
-        if (index < topRowStart && fillable(at[above])) {
-            append(point + up);
-            at[above] = colour;
-        }
-        if (index >= rowLength && fillable(at[-above])) {
-            append(point - up);
-            at[-above] = colour;
-        }
-        if (px > 0 && fillable(at[-1])) {
-            append(point - right);
-            at[-1] = colour;
-        }
-        if (px < lastX && fillable(at[1])) {
-            append(point + right);
-            at[1] = colour;
+        const auto visit = [&](BYTE* neighbour, Word word) {
+            if (stops[*neighbour]) return;
+            append(word);
+            *neighbour = colour;
+        };
+        // Away from the page edges one test stands for the four.
+        const bool inside = (px - 1 < lastX - 1) & (index - rowLength < topRowStart - rowLength);
+        if (inside) [[likely]] {
+            visit(at + above, point + up);
+            visit(at - above, point - up);
+            visit(at - 1, point - right);
+            visit(at + 1, point + right);
+        } else {
+            if (index < topRowStart) visit(at + above, point + up);
+            if (index >= rowLength) visit(at - above, point - up);
+            if (px > 0) visit(at - 1, point - right);
+            if (px < lastX) visit(at + 1, point + right);
         }
         if constexpr (kCountSteps) {
             if (++steps >= kStepsPerFrame) {
@@ -73,16 +90,25 @@ template <bool kCountSteps, bool kPumpMessages>
     return steps;
 }
 
-template <bool kCountSteps, bool kPumpMessages>
+template <typename Size, bool kCountSteps, bool kPumpMessages>
 void Fill(const FillArea& area, int x, int y, FloodAnimation& animation, FloodMessagePump& pump) {
     const std::uint32_t seedIndex = area.topRowStart - static_cast<std::uint32_t>(y) * area.rowLength + static_cast<std::uint32_t>(x);
-    PointQueue queue(PointQueue::Pack(x, static_cast<std::int32_t>(seedIndex)));
+    PointQueue queue(PointQueue::Pack(static_cast<std::int32_t>(seedIndex), x));
     int steps = 0;
     for (;;) {
-        steps = FillWhileRoom<kCountSteps, kPumpMessages>(area.pixels, area, queue, steps, animation, pump);
+        steps = FillWhileRoom<Size, kCountSteps, kPumpMessages>(area.pixels, area, queue, steps, animation, pump);
         if (queue.Empty()) break;
         queue.MakeRoom(4);
     }
+}
+
+template <typename Size>
+void FillWithOptions(const FillArea& area, int x, int y, const FloodOptions& options, FloodAnimation& animation,
+                     FloodMessagePump& pump) {
+    const bool counting = options.frames || options.frameObserver;
+    const auto fill = counting ? (options.messages ? &Fill<Size, true, true> : &Fill<Size, true, false>)
+                               : (options.messages ? &Fill<Size, false, true> : &Fill<Size, false, false>);
+    fill(area, x, y, animation, pump);
 }
 
 }  // namespace
@@ -105,11 +131,13 @@ void LoadPages::FillPicDib(HWND window, int x, int y, int colour) {
 
     // The pump dispatches nothing that could replace the page, so the buffer and size stay valid.
     const std::uint32_t rowLength = static_cast<std::uint32_t>(Width());
-    const FillArea area{m_lpDib.get(), rowLength, rowLength - 1, static_cast<std::uint32_t>(Height() - 1) * rowLength,
-                        static_cast<BYTE>(colour)};
-    const bool counting = options.frames || options.frameObserver;
-    const auto fill = counting ? (options.messages ? &Fill<true, true> : &Fill<true, false>)
-                               : (options.messages ? &Fill<false, true> : &Fill<false, false>);
-    fill(area, x, y, animation, pump);
+    FillArea area{m_lpDib.get(), rowLength, static_cast<std::uint32_t>(Height() - 1) * rowLength,
+                  static_cast<BYTE>(colour), {}};
+    area.stops[kOutlineIndex] = 1;
+    area.stops[area.colour] = 1;
+    if (Width() == kPageWidth && Height() == kPageHeight)
+        FillWithOptions<FixedSize>(area, x, y, options, animation, pump);
+    else
+        FillWithOptions<AnySize>(area, x, y, options, animation, pump);
     animation.Finish();
 }

@@ -52,15 +52,24 @@ public:
     bool HasRoom(std::size_t count) const { return static_cast<std::size_t>(end_ - tail_) >= count; }
     // A flood's inner loop: takes the front point and calls `step(point, append)`, for as long as
     // points remain and there is room for `room` more, where `append(word)` puts a point in
-    // without a check and `step` calls it at most `room` times. Meanwhile the queue's ends live
-    // in locals, which the compiler keeps in registers; `step` must not use the queue itself.
+    // without a check and `step` calls it at most `room` times. It runs in batches of steps that
+    // can neither empty the queue nor outrun its room, so a step costs no test of either; the
+    // queue's ends live in locals, which the compiler keeps in registers. `step` must not use the
+    // queue itself.
     template <typename Step>
     void TakeWhileRoom(std::size_t room, Step&& step) {
         Word* head = head_;
         Word* tail = tail_;
         Word* const end = end_;
         const auto append = [&tail](Word word) { *tail++ = word; };
-        while (head != tail && static_cast<std::size_t>(end - tail) >= room) step(*head++, append);
+        for (;;) {
+            const std::size_t queued = static_cast<std::size_t>(tail - head);
+            const std::size_t stepsWithRoom = static_cast<std::size_t>(end - tail) / room;
+            std::size_t batch = queued < stepsWithRoom ? queued : stepsWithRoom;
+            if (batch == 0) break;
+            do step(*head++, append);
+            while (--batch != 0);
+        }
         head_ = head;
         tail_ = tail;
     }
