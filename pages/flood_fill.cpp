@@ -15,8 +15,9 @@ constexpr int kStepsPerFrame = 2501;
 constexpr int kFillLoopSound = 35;
 
 // What a fill's steps need, fixed for the whole fill. A queued point is its pixel's index in the
-// low half of the word and x in the high half: each neighbour is one addition away, and the page
-// edges are comparisons against fixed limits.
+// low half of the word and x - 1 in the high half (x = 0 wraps to the top of the range): each
+// neighbour is one addition away, one comparison of the whole word finds the columns clear of the
+// left and right edges, and one of the index finds the rows clear of the top and bottom.
 struct FillArea {
     BYTE* pixels;
     std::uint32_t rowLength;
@@ -56,10 +57,10 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
     const BYTE* const stops = area.stops;
     const Word up = rowLength;
     const Word right = (Word{1} << 32) + 1;
+    const Word insideColumnsEnd = Word{rowLength - 2} << 32;
 
     queue.TakeWhileRoom(4, [&](const Word point, const auto append) {
         const std::uint32_t index = static_cast<std::uint32_t>(point);
-        const std::uint32_t px = static_cast<std::uint32_t>(point >> 32);
         BYTE* const at = pixels + index;
         const auto visit = [&](BYTE* neighbour, Word word) {
             if (stops[*neighbour]) return;
@@ -67,13 +68,14 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
             *neighbour = colour;
         };
         // Away from the page edges one test stands for the four.
-        const bool inside = (px - 1 < lastX - 1) & (index - rowLength < topRowStart - rowLength);
+        const bool inside = (point < insideColumnsEnd) & (index - rowLength < topRowStart - rowLength);
         if (inside) [[likely]] {
             visit(at + above, point + up);
             visit(at - above, point - up);
             visit(at - 1, point - right);
             visit(at + 1, point + right);
         } else {
+            const std::uint32_t px = static_cast<std::uint32_t>(point >> 32) + 1;
             if (index < topRowStart) visit(at + above, point + up);
             if (index >= rowLength) visit(at - above, point - up);
             if (px > 0) visit(at - 1, point - right);
@@ -82,6 +84,7 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
         if constexpr (kCountSteps) {
             if (++steps >= kStepsPerFrame) {
                 steps = 0;
+                const std::uint32_t px = static_cast<std::uint32_t>(point >> 32) + 1;
                 animation.Frame(static_cast<int>(px), static_cast<int>((topRowStart - index + px) / rowLength));
             }
         }
@@ -92,8 +95,9 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
 
 template <typename Size, bool kCountSteps, bool kPumpMessages>
 void Fill(const FillArea& area, int x, int y, FloodAnimation& animation, FloodMessagePump& pump) {
-    const std::uint32_t seedIndex = area.topRowStart - static_cast<std::uint32_t>(y) * area.rowLength + static_cast<std::uint32_t>(x);
-    PointQueue queue(PointQueue::Pack(static_cast<std::int32_t>(seedIndex), x));
+    const std::uint32_t seedIndex =
+        area.topRowStart - static_cast<std::uint32_t>(y) * area.rowLength + static_cast<std::uint32_t>(x);
+    PointQueue queue(PointQueue::Pack(static_cast<std::int32_t>(seedIndex), x - 1));
     int steps = 0;
     for (;;) {
         steps = FillWhileRoom<Size, kCountSteps, kPumpMessages>(area.pixels, area, queue, steps, animation, pump);

@@ -3,9 +3,9 @@
 // start, and the buffer doubles when they fill over half of it. Points cost no allocation of their
 // own, and a flood's frontier stays in a few cache-warm kilobytes.
 //
-// Each point is one 64-bit word of two signed 32-bit halves. Append and Front carry a point as
-// (x, y); a flood may instead pack its points the way it steps through the pixel buffer, so that a
-// neighbour is one addition to the word away.
+// Each point is one 64-bit word of two 32-bit halves. Append and Front carry a point as (x, y); a
+// flood may instead pack its points the way it steps through the pixel buffer, so that a neighbour
+// is one addition to the word away.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +49,16 @@ public:
         if (!HasRoom(1)) MakeRoom(1);
         *tail_++ = word;
     }
+    // The queue must not be empty.
+    Word FrontWord() const { return *head_; }
+
+    void RemoveFront() { ++head_; }
+    void EmptyAll() { head_ = tail_ = slots_.get(); }
+
     bool HasRoom(std::size_t count) const { return static_cast<std::size_t>(end_ - tail_) >= count; }
     // A flood's inner loop: takes the front point and calls `step(point, append)`, for as long as
-    // points remain and there is room for `room` more, where `append(word)` puts a point in
-    // without a check and `step` calls it at most `room` times. It runs in batches of steps that
+    // points remain and there is room for `room` (at least 1) more, where `append(word)` puts a
+    // point in without a check and `step` calls it at most `room` times. It runs in batches of steps that
     // can neither empty the queue nor outrun its room, so a step costs no test of either; the
     // queue's ends live in locals, which the compiler keeps in registers. `step` must not use the
     // queue itself.
@@ -73,6 +79,7 @@ public:
         head_ = head;
         tail_ = tail;
     }
+
     // Moves the points to the buffer's start, or into a buffer twice as large when they fill over
     // half of it, so that `count` more points fit.
     void MakeRoom(std::size_t count) {
@@ -90,11 +97,6 @@ public:
         tail_ = head_ + size;
         end_ = head_ + capacity;
     }
-    // The queue must not be empty.
-    Word FrontWord() const { return *head_; }
-
-    void RemoveFront() { ++head_; }
-    void EmptyAll() { head_ = tail_ = slots_.get(); }
 
 private:
     static constexpr std::size_t kFirstSlots = 1024;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "diag/log.h"
 #include "pages/load_pages.h"
@@ -158,6 +159,73 @@ TEST_F(FloodTest, ASmallFillMakesNoFrame) {
     EXPECT_TRUE(frames.points.empty());
 }
 
+// The fill as plainly as it can be written: the pixels it leaves and the point before each frame.
+struct PlainFill {
+    std::vector<BYTE> pixels;
+    std::vector<PagePoint> frames;
+};
+
+PlainFill FillPlainly(LoadPages& pages, int seedX, int seedY, BYTE colour) {
+    const int width = pages.Width();
+    const int height = pages.Height();
+    PlainFill result;
+    result.pixels.assign(pages.m_lpDib.get(), pages.m_lpDib.get() + width * height);
+    auto pixel = [&](int x, int y) -> BYTE& { return result.pixels[(height - 1 - y) * width + x]; };
+    std::deque<PagePoint> queue{{seedX, seedY}};
+    int steps = 0;
+    while (!queue.empty()) {
+        const PagePoint p = queue.front();
+        queue.pop_front();
+        const PagePoint neighbours[] = {{p.x, p.y - 1}, {p.x, p.y + 1}, {p.x - 1, p.y}, {p.x + 1, p.y}};
+        for (const PagePoint& n : neighbours) {
+            if (n.x < 0 || n.x >= width || n.y < 0 || n.y >= height) continue;
+            BYTE& value = pixel(n.x, n.y);
+            if (value == 0 || value == colour) continue;
+            value = colour;
+            queue.push_back(n);
+        }
+        if (++steps == 2501) {
+            steps = 0;
+            result.frames.push_back(p);
+        }
+    }
+    return result;
+}
+
+TEST_F(FloodTest, FillsAsThePlainBreadthFirstFillDoesFrameByFrame) {
+    struct Case {
+        const char* name;
+        int width, height, seedX, seedY;
+    };
+    // The program's page size, and one whose limits are not built in.
+    const Case cases[] = {{"full page", 844, 588, 300, 200}, {"other size", 301, 207, 150, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.AcceptPageSize(c.width, c.height);
+        SetPage(pages, Art(c.height, std::string(c.width, '.')));
+        // Outline that meets every edge, a pocket reached only through the selected colour, and
+        // paint of other colours on the way.
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                BYTE& value = pages.Pixel(x, y);
+                if (x == y || x + 1 == c.width - y / 2 || (y == c.height / 3 && x % 5 != 0)) value = 0;
+                else if (x % 7 == 3 && y % 3 == 0) value = 40;
+                else if (x > c.width - 9 && y > c.height - 9) value = (x + y) % 2 ? 40 : 12;
+                else if (x % 11 == 0) value = static_cast<BYTE>(1 + y % 200);
+            }
+        const PlainFill expected = FillPlainly(pages, c.seedX, c.seedY, 40);
+        ASSERT_GE(expected.frames.size(), 3u);
+        frames.points.clear();
+        pages.FillPicDib(nullptr, c.seedX, c.seedY, 40);
+        EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), pages.m_lpDib.get()));
+        ASSERT_EQ(frames.points.size(), expected.frames.size());
+        for (std::size_t i = 0; i < expected.frames.size(); ++i) {
+            EXPECT_EQ(frames.points[i].x, expected.frames[i].x) << "frame " << i;
+            EXPECT_EQ(frames.points[i].y, expected.frames[i].y) << "frame " << i;
+        }
+    }
+}
+
 TEST_F(FloodTest, TheWipeTurnsAllButOutlineGreyIn120Frames) {
     SetFullPage(0);
     BYTE* pixels = pages.m_lpDib.get();
@@ -203,6 +271,39 @@ TEST(PointQueueTest, KeepsFirstInFirstOutAcrossGrowthAndWrapAround) {
     queue.Append(5, 6);
     queue.EmptyAll();
     EXPECT_TRUE(queue.Empty());
+}
+
+TEST(PointQueueTest, TakesInBatchesInOrderWhileItsPointsMoveAndGrow) {
+    // Each step puts in up to four points, more early and fewer late, so the queue grows, moves
+    // its points to the buffer's start and shrinks again; a plain deque says what must come out.
+    PointQueue queue(PointQueue::Pack(0, 0));
+    std::deque<PointQueue::Word> expected{PointQueue::Pack(0, 0)};
+    std::int32_t next = 1;
+    std::size_t taken = 0;
+    std::size_t largest = 0;
+    bool inOrder = true;
+    while (!queue.Empty()) {
+        queue.TakeWhileRoom(4, [&](PointQueue::Word word, auto append) {
+            inOrder = inOrder && !expected.empty() && word == expected.front();
+            if (!expected.empty()) expected.pop_front();
+            const int count = taken < 20000 ? static_cast<int>(taken % 3) + 1 : static_cast<int>(taken % 2);
+            for (int i = 0; i < count && next < 60000; ++i, ++next) {
+                append(PointQueue::Pack(next, -next));
+                expected.push_back(PointQueue::Pack(next, -next));
+            }
+            ++taken;
+        });
+        ASSERT_TRUE(inOrder) << "after " << taken << " points";
+        largest = std::max(largest, queue.Size());
+        if (!queue.Empty()) {
+            ASSERT_FALSE(queue.HasRoom(4));
+            queue.MakeRoom(4);
+            ASSERT_TRUE(queue.HasRoom(4));
+        }
+    }
+    EXPECT_TRUE(expected.empty());
+    EXPECT_EQ(taken, static_cast<std::size_t>(next));
+    EXPECT_GT(largest, 4096u);
 }
 
 }  // namespace
