@@ -23,7 +23,6 @@ struct FillArea {
     std::uint32_t rowLength;
     std::uint32_t topRowStart;  // rows are stored bottom-up, so this is the row of y = 0
     BYTE colour;
-    BYTE stops[256];  // 1 for the pixel values that hold the fill: outline and the colour itself
 };
 
 // The page size the program loads, for which the limits are built into the loop.
@@ -54,7 +53,6 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
     const std::uint32_t lastX = rowLength - 1;
     const std::uint32_t topRowStart = size.TopRowStart();
     const BYTE colour = area.colour;
-    const BYTE* const stops = area.stops;
     const Word up = rowLength;
     const Word right = (Word{1} << 32) + 1;
     const Word insideColumnsEnd = Word{rowLength - 2} << 32;
@@ -63,7 +61,9 @@ template <typename Size, bool kCountSteps, bool kPumpMessages>
         const std::uint32_t index = static_cast<std::uint32_t>(point);
         BYTE* const at = pixels + index;
         const auto visit = [&](BYTE* neighbour, Word word) {
-            if (stops[*neighbour]) return;
+            // Most neighbours that hold the fill were reached already, so that test comes first.
+            const BYTE value = *neighbour;
+            if (value == colour || value == kOutlineIndex) return;
             append(word);
             *neighbour = colour;
         };
@@ -135,10 +135,8 @@ void LoadPages::FillPicDib(HWND window, int x, int y, int colour) {
 
     // The pump dispatches nothing that could replace the page, so the buffer and size stay valid.
     const std::uint32_t rowLength = static_cast<std::uint32_t>(Width());
-    FillArea area{m_lpDib.get(), rowLength, static_cast<std::uint32_t>(Height() - 1) * rowLength,
-                  static_cast<BYTE>(colour), {}};
-    area.stops[kOutlineIndex] = 1;
-    area.stops[area.colour] = 1;
+    const FillArea area{m_lpDib.get(), rowLength, static_cast<std::uint32_t>(Height() - 1) * rowLength,
+                        static_cast<BYTE>(colour)};
     if (Width() == kPageWidth && Height() == kPageHeight)
         FillWithOptions<FixedSize>(area, x, y, options, animation, pump);
     else
