@@ -67,29 +67,19 @@ bool ProgramHarness::WaitIdle(int realTimeoutMs) {
     return host_.WaitUntilIdle(realTimeoutMs);
 }
 
-void ProgramHarness::MouseMove(int x, int y) {
+namespace {
+void PushMouse(InputEvent::Kind kind, int x, int y) {
     InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     PushInput(e);
 }
+}  // namespace
 
-void ProgramHarness::MouseDown(int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseDown;
-    e.x = x;
-    e.y = y;
-    PushInput(e);
-}
-
-void ProgramHarness::MouseUp(int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseUp;
-    e.x = x;
-    e.y = y;
-    PushInput(e);
-}
+void ProgramHarness::MouseMove(int x, int y) { PushMouse(InputEvent::Kind::MouseMove, x, y); }
+void ProgramHarness::MouseDown(int x, int y) { PushMouse(InputEvent::Kind::MouseDown, x, y); }
+void ProgramHarness::MouseUp(int x, int y) { PushMouse(InputEvent::Kind::MouseUp, x, y); }
 
 void ProgramHarness::Click(int x, int y) {
     MouseMove(x, y);
