@@ -5,6 +5,7 @@
 
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "tests/pages/install_page.h"
 
 namespace bench_pages {
 
@@ -23,22 +24,6 @@ inline std::vector<BYTE> GridPage() {
     return pixels;
 }
 
-inline void Install(LoadPages& pages, const std::vector<BYTE>& pixels) {
-    pages.InitPalette();
-    pages.m_bmfhead = BITMAPFILEHEADER{};
-    pages.m_bmfhead.bfType = 'P' | ('G' << 8);
-    pages.m_bmfhead.bfOffBits = 1078;
-    pages.m_bmfhead.bfSize = 1078 + kWidth * kHeight;
-    BITMAPINFOHEADER& info = pages.m_bmp.bmiHeader;
-    info = BITMAPINFOHEADER{};
-    info.biSize = 40;
-    info.biWidth = kWidth;
-    info.biHeight = kHeight;
-    info.biPlanes = 1;
-    info.biBitCount = 8;
-    info.biSizeImage = kWidth * kHeight;
-    pages.m_lpDib = std::make_unique<BYTE[]>(pixels.size());
-    std::memcpy(pages.m_lpDib.get(), pixels.data(), pixels.size());
-}
+inline void Install(LoadPages& pages, const std::vector<BYTE>& pixels) { InstallPage(pages, kWidth, kHeight, pixels); }
 
 }  // namespace bench_pages

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pages/page_colour_table.h"
+#include "tests/pages/install_page.h"
 
 BYTE IndexOf(char c) {
     if (c == '#') return 0;
@@ -129,22 +130,10 @@ Bytes ReadBytes(const std::filesystem::path& path) {
 void SetPage(LoadPages& pages, const Art& art) {
     const LONG width = static_cast<LONG>(art[0].size());
     const LONG height = static_cast<LONG>(art.size());
-    pages.InitPalette();
-    pages.m_bmfhead = BITMAPFILEHEADER{};
-    pages.m_bmfhead.bfType = 'P' | ('G' << 8);
-    pages.m_bmfhead.bfOffBits = 1078;
-    pages.m_bmfhead.bfSize = 1078 + width * height;
-    BITMAPINFOHEADER& info = pages.m_bmp.bmiHeader;
-    info = BITMAPINFOHEADER{};
-    info.biSize = 40;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 8;
-    info.biSizeImage = static_cast<DWORD>(width * height);
-    pages.m_lpDib = std::make_unique<BYTE[]>(info.biSizeImage);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pages.Pixel(x, y) = IndexOf(art[y][x]);
+    std::vector<BYTE> pixels(static_cast<std::size_t>(width) * height);
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x) pixels[static_cast<std::size_t>(height - 1 - y) * width + x] = IndexOf(art[y][x]);
+    InstallPage(pages, width, height, pixels);
 }
 
 Art PageArt(LoadPages& pages) {
