@@ -56,6 +56,13 @@ std::string Lower(const char* s) {
     return out;
 }
 
+// A window of another process (the running instance, asked by a later start) is handled there.
+BOOL ForwardToOwner(HWND hwnd, const char* op, int argument) {
+    int result = 0;
+    ForwardWindowCall(HandleToULong(hwnd), op, argument, &result);
+    return result;
+}
+
 void SetFocusTo(Window* w) {
     auto& ws = Windows();
     Window* old = ws.focus;
@@ -204,11 +211,7 @@ BOOL IsWindow(HWND hwnd) { return FindWindow(hwnd) ? TRUE : FALSE; }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     Window* w = FindWindow(hwnd);
-    if (!w) {
-        int result = 0;
-        ForwardWindowCall(HandleToULong(hwnd), "show", cmd, &result);
-        return result;
-    }
+    if (!w) return ForwardToOwner(hwnd, "show", cmd);
     bool wasVisible = w->visible;
     bool hide = cmd == SW_HIDE;
     bool minimize = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED;
@@ -236,11 +239,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 
 BOOL IsIconic(HWND hwnd) {
     Window* w = FindWindow(hwnd);
-    if (!w) {
-        int result = 0;
-        ForwardWindowCall(HandleToULong(hwnd), "iconic", 0, &result);
-        return result;
-    }
+    if (!w) return ForwardToOwner(hwnd, "iconic", 0);
     return w->minimized ? TRUE : FALSE;
 }
 
@@ -253,11 +252,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL SetForegroundWindow(HWND hwnd) {
     Window* w = FindWindow(hwnd);
-    if (!w) {
-        int result = 0;
-        ForwardWindowCall(HandleToULong(hwnd), "foreground", 0, &result);
-        return result;
-    }
+    if (!w) return ForwardToOwner(hwnd, "foreground", 0);
     w = TopLevelOf(w);
     auto& ws = Windows();
     std::erase(ws.topLevel, w);
@@ -276,11 +271,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = FindWindow(hwnd);
-    if (!w) {
-        int result = 0;
-        ForwardWindowCall(HandleToULong(hwnd), "enable", enable, &result);
-        return result;
-    }
+    if (!w) return ForwardToOwner(hwnd, "enable", enable);
     bool wasDisabled = !w->enabled;
     bool now = enable != FALSE;
     if (w->enabled != now) {
