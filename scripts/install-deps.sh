@@ -2,13 +2,14 @@
 # Installs the Debian packages the build, the program and the tests need; skips what is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config ninja-build clang
+  build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
-  libcups2-dev libcairo2-dev librsvg2-dev
+  libcups2-dev libcairo2-dev librsvg2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils x11-utils libx11-dev python3
   libopencv-imgproc-dev libgdk-pixbuf-2.0-dev
+  sway grim wtype desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
