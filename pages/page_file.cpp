@@ -40,8 +40,9 @@ bool WriteAll(HFILE file, const void* data, std::size_t count) {
 }
 
 // Rows of the file go bottom row first, like the buffer. Bytes the file lacks stay outline.
-void ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0, BYTE* pixels) {
-    const std::size_t bytesPerLine = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+// Returns the bytes of rows the file held.
+std::size_t ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0, BYTE* pixels) {
+    const std::size_t bytesPerLine = OneBitBytesPerLine(width);
     std::vector<BYTE> rows(bytesPerLine * height);
     const std::size_t got = ReadUpTo(file, rows.data(), rows.size());
     for (LONG row = 0; row < height; ++row) {
@@ -55,6 +56,16 @@ void ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0,
         const LONG supplied = std::min<LONG>(width, static_cast<LONG>(count * 8));
         for (LONG x = 0; x < supplied; ++x) out[x] = (in[x >> 3] & (0x80 >> (x & 7))) ? bit1 : bit0;
     }
+    return got;
+}
+
+// What a file that came up short lacked, in pixel bytes and in rows of the file.
+PageShortfall ShortfallOf(std::size_t got, std::size_t rowBytes, LONG height) {
+    const std::size_t expected = rowBytes * static_cast<std::size_t>(height);
+    if (got >= expected) return {};
+    const std::size_t missing = expected - got;
+    return PageShortfall{missing, expected, static_cast<int>((missing + rowBytes - 1) / rowBytes),
+                         static_cast<int>(height)};
 }
 
 }  // namespace
@@ -100,22 +111,24 @@ int LoadPages::LoadCOL(const char* path) {
 
     BYTE bit1 = m_byBit1Index;
     BYTE bit0 = m_byBit0Index;
+    PageShortfall shortfall;
     if (oneBit) {
         const bool clearBitsAreOutline = info.bmiColors[0].rgbBlue == 0;
         bit1 = clearBitsAreOutline ? kUnfilledIndex : kOutlineIndex;
         bit0 = clearBitsAreOutline ? kOutlineIndex : kUnfilledIndex;
-        ExpandOneBitRows(file, width, height, bit1, bit0, pixels.get());
+        const std::size_t got = ExpandOneBitRows(file, width, height, bit1, bit0, pixels.get());
+        shortfall = ShortfallOf(got, OneBitBytesPerLine(width), height);
         for (int i = 0; i < 256; ++i)
             info.bmiColors[i] = RGBQUAD{PageColourTable[i].blue, PageColourTable[i].green, PageColourTable[i].red, 0};
         info.bmiHeader.biClrUsed = 0;
         info.bmiHeader.biBitCount = 8;
         fileHeader.bfOffBits = info.bmiHeader.biSize + 1038;
+        info.bmiHeader.biSizeImage = static_cast<DWORD>(pixelCount);
+        fileHeader.bfSize = info.bmiHeader.biSizeImage + fileHeader.bfOffBits;
     } else {
-        ReadUpTo(file, pixels.get(), pixelCount);
+        // The headers stay as read, so the page is written back as it came (biSizeImage included).
+        shortfall = ShortfallOf(ReadUpTo(file, pixels.get(), pixelCount), static_cast<std::size_t>(width), height);
     }
-    // The buffers of the clear wipe and the print copy are sized by this field.
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(pixelCount);
-    if (oneBit) fileHeader.bfSize = info.bmiHeader.biSizeImage + fileHeader.bfOffBits;
 
     m_bmfhead = fileHeader;
     m_bmp = info;
@@ -123,6 +136,7 @@ int LoadPages::LoadCOL(const char* path) {
     m_byBit1Index = bit1;
     m_byBit0Index = bit0;
     m_refusal.clear();
+    m_shortfall = shortfall;
     return 1;
 }
 
@@ -142,6 +156,9 @@ int LoadPages::SaveBMP(const char* path) {
                          WriteAll(file, m_lpDib.get(), pixelCount) && _commit(file) == 0;
     if (closer.Close() && written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return 1;
     LogLastError();
+    // The caller tells the user why: the reason of the failure, not of the clean-up.
+    const DWORD reason = GetLastError();
     DeleteFileA(temporary.c_str());
+    SetLastError(reason);
     return 0;
 }

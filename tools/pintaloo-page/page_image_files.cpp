@@ -47,7 +47,7 @@ bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, std::
 }
 
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error) {
-    const std::size_t bytesPerLine = ((static_cast<std::size_t>(page.width) + 31) / 32) * 4;
+    const std::size_t bytesPerLine = OneBitBytesPerLine(page.width);
     BITMAPFILEHEADER file{};
     file.bfType = kPageFileType;
     file.bfOffBits = kOneBitPixelOffset;
