@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "pages/page_file_writer.h"
 #include "pages/page_header_check.h"
 
 namespace {
@@ -33,10 +34,6 @@ private:
 std::size_t ReadUpTo(HFILE file, void* buffer, std::size_t count) {
     const long got = _hread(file, buffer, static_cast<long>(count));
     return got > 0 ? static_cast<std::size_t>(got) : 0;
-}
-
-bool WriteAll(HFILE file, const void* data, std::size_t count) {
-    return _hwrite(file, static_cast<LPCCH>(data), static_cast<long>(count)) == static_cast<long>(count);
 }
 
 // Rows of the file go bottom row first, like the buffer. Bytes the file lacks stay outline.
@@ -147,18 +144,11 @@ int LoadPages::SaveBMP(const char* path) {
         return 0;
     }
     // The page is written beside its file and renamed over it, so a failure never costs the old page.
-    const std::string temporary = std::string(path) + ".tmp";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
-    if (file == HFILE_ERROR) return 0;
-    FileCloser closer(file);
     const std::size_t pixelCount = static_cast<std::size_t>(Width()) * Height();
-    const bool written = WriteAll(file, &m_bmfhead, sizeof m_bmfhead) && WriteAll(file, &m_bmp, sizeof m_bmp) &&
-                         WriteAll(file, m_lpDib.get(), pixelCount) && _commit(file) == 0;
-    if (closer.Close() && written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return 1;
-    LogLastError();
-    // The caller tells the user why: the reason of the failure, not of the clean-up.
+    if (ReplaceFileWith(path, {{&m_bmfhead, sizeof m_bmfhead}, {&m_bmp, sizeof m_bmp}, {m_lpDib.get(), pixelCount}}))
+        return 1;
     const DWORD reason = GetLastError();
-    DeleteFileA(temporary.c_str());
-    SetLastError(reason);
+    LogLastError();
+    SetLastError(reason);  // for the caller's report
     return 0;
 }
