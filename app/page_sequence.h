@@ -34,6 +34,9 @@ public:
 void LoadFirstLoadablePage();
 // Moves at least one page in the direction, on to the first page that loads.
 void StepToLoadablePage(int direction);
+// Writes the current page to its file. The first failure of a run is shown in a box that says what
+// failed, where and why; every failure is logged. 1 when written, 0 otherwise (or with no page).
+int SaveCurrentPage();
 int OnNextPage(HWND window);
 int OnPreviousPage(HWND window);
 void DrawTitleCell(HDC hdc);
