@@ -51,9 +51,9 @@ void WarnNoPages() {
 
 // The first failed save of a run is told to a parent who can act on it (free space, give the folder
 // back its rights); telling a child again at every page move would help no one.
-void ReportFailedSave(const char* path, DWORD reason) {
+void ReportFailedSave(const char* path, DWORD reason, SaveFailureReport report) {
     LogMessage("PageSequence::SaveCurrentPage : %s not saved, error %i", path, static_cast<int>(reason));
-    if (SaveFailureShown) return;
+    if (SaveFailureShown || report == SaveFailureReport::LogOnly) return;
     SaveFailureShown = true;
     char folder[1024] = {};
     const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
@@ -63,8 +63,7 @@ void ReportFailedSave(const char* path, DWORD reason) {
     where += file.substr(0, slash);
     std::string why = SystemErrorText(reason);
     if (why.empty()) why = "error " + std::to_string(reason);
-    const std::string text = "The colouring of this page could not be saved, and will be lost\n"
-                             "when the program ends.\n\n"
+    const std::string text = "The colouring of this page could not be saved and will be lost.\n\n"
                              "Page file: " + file.substr(slash + 1) + "\n"
                              "Folder: " + where + "\n"
                              "Reason: " + why + "\n\n"
@@ -130,11 +129,11 @@ void StepToLoadablePage(int direction) {
     if (!pages.HasPage()) WarnNoPages();
 }
 
-int SaveCurrentPage() {
+int SaveCurrentPage(SaveFailureReport report) {
     LoadPages& pages = LoadPages::Instance();
     const char* path = PagePaths[PageSequence::PageIndex];
     if (pages.SaveBMP(path)) return 1;
-    if (pages.HasPage()) ReportFailedSave(path, GetLastError());  // without a page nothing was lost
+    if (pages.HasPage()) ReportFailedSave(path, GetLastError(), report);  // without a page nothing was lost
     return 0;
 }
 

@@ -29,7 +29,8 @@ std::size_t WriteAllowance(std::size_t wanted) {
     std::int64_t budget = writeBudget.load();
     for (;;) {
         if (budget < 0) return wanted;
-        const auto granted = static_cast<std::size_t>(std::min<std::int64_t>(budget, static_cast<std::int64_t>(wanted)));
+        const auto granted =
+            static_cast<std::size_t>(std::min<std::int64_t>(budget, static_cast<std::int64_t>(wanted)));
         if (writeBudget.compare_exchange_weak(budget, budget - static_cast<std::int64_t>(granted))) return granted;
     }
 }

@@ -78,7 +78,7 @@ TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
     const std::string& text = boxes[0].text;
     EXPECT_EQ(boxes[0].caption, "Pintaloo");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-    EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("could not be saved and will be lost"), std::string::npos) << text;
     EXPECT_NE(text.find("Page file: p0001.q20\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Folder: " + fs::canonical(workDir).string() + "/SaveQZ20\n"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("Reason: ") + c.reason + "\n"), std::string::npos) << text;

@@ -77,8 +77,10 @@ bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& 
     for (int row = 0; row < page.height; ++row)
         for (int x = 0; x < page.width; ++x)
             if (!page.At(x, page.height - 1 - row)) rows[row * bytesPerLine + x / 8] |= 0x80 >> (x % 8);
-    if (ReplaceFileWith(path.c_str(),
-                        {{&file, sizeof file}, {&info, sizeof info}, {colours, sizeof colours}, {rows.data(), rows.size()}}))
+    if (ReplaceFileWith(path.c_str(), {{&file, sizeof file},
+                                       {&info, sizeof info},
+                                       {colours, sizeof colours},
+                                       {rows.data(), rows.size()}}))
         return true;
     error = SystemErrorText(GetLastError());
     return false;
