@@ -53,6 +53,17 @@ LRESULT OnClose(HWND window) {
     return 0;
 }
 
+// The session ends (logout, shutdown, the terminal closed): nobody is there to click the ending
+// screen, so keep the colouring and end at once. Destroying the window posts the quit message, which
+// also ends the ending or About screen if one is up.
+LRESULT OnEndSession(HWND window, WPARAM ending) {
+    if (!ending) return 0;
+    LogMessage("MainWndProc : WM_ENDSESSION");
+    if (!SavedForClose) SavePageAndCloseMusic();
+    DestroyWindow(window);
+    return 0;
+}
+
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     if (id >= IDM_FAMILY0 && id <= IDM_FAMILY0 + 7) {
@@ -184,6 +195,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnPaint(window);
     case WM_CLOSE:
         return OnClose(window);
+    case WM_ENDSESSION:
+        return OnEndSession(window, wParam);
     case WM_ACTIVATEAPP:
         TheMusicController.OnActivateApp(wParam);
         return 0;

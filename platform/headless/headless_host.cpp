@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/session_end.h"
+
 namespace platform::headless {
 
 HeadlessHost::HeadlessHost() : audio_([this] { return clock_.load(std::memory_order_relaxed); }) {}
@@ -14,7 +16,9 @@ void HeadlessHost::WaitForEvents(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     waiting_ = true;
     cv_.notify_all();
-    cv_.wait(lock, [this] { return wake_ || stop_; });
+    // A signal cannot wake the wait, so it looks at the end-of-session flag now and then.
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return wake_ || stop_; }))
+        if (core::SessionEnding()) break;
     wake_ = false;
     waiting_ = false;
 }
