@@ -66,9 +66,20 @@ void HeadlessHost::ShowWindow(bool visible, bool minimized) {
 }
 
 bool HeadlessHost::SetFullScreen(bool on) {
-    if (on && refuseFullScreen_) return false;
+    const bool refused = on && refuseFullScreen_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fullScreenRequests_.empty()) fullScreenRequests_ += ' ';
+        fullScreenRequests_ += refused ? "refused" : on ? "on" : "off";
+    }
+    if (refused) return false;
     fullScreen_ = on;
     return true;
+}
+
+std::string HeadlessHost::FullScreenRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fullScreenRequests_;
 }
 
 }  // namespace platform::headless

@@ -49,6 +49,8 @@ public:
     std::uint64_t Now() const { return clock_.load(); }
     int Presents() const { return presents_.load(); }
     bool FullScreen() const { return fullScreen_.load(); }
+    // Every full-screen request in order: "on", "refused" or "off", space-separated.
+    std::string FullScreenRequests() const;
     bool Visible() const { return visible_.load(); }
     bool Minimized() const { return minimized_.load(); }
     int Raised() const { return raised_.load(); }
@@ -71,6 +73,7 @@ private:
     bool wake_ = false;
     bool stop_ = false;
     std::string cursor_ = "arrow";
+    std::string fullScreenRequests_;
     RecordingAudio audio_;
     std::function<void(const std::uint32_t*)> presentObserver_;
 };

@@ -45,7 +45,7 @@ int AwaitExit(pid_t pid, Tick tick) {
     return -1;
 }
 
-enum class FirstState { Intro, Minimized, ColouringScreen };
+enum class FirstState { Intro, Minimized, ColouringScreen, BehindTheAboutScreen };
 
 struct SecondStartCase {
     const char* name;
@@ -73,6 +73,12 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
     case FirstState::ColouringScreen:
         EnterColouringScreen();
         break;
+    case FirstState::BehindTheAboutScreen:
+        // The About screen disables the main window; a second start enables it again.
+        EnterColouringScreen();
+        Command(IDM_INFO);
+        ASSERT_FALSE(IsWindowEnabled(MainWindow));
+        break;
     }
     const int raisedBefore = program->Host().Raised();
 
@@ -93,7 +99,8 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
 INSTANTIATE_TEST_SUITE_P(, SecondStart,
                          ::testing::Values(SecondStartCase{"OnTheIntro", FirstState::Intro},
                                            SecondStartCase{"Minimized", FirstState::Minimized},
-                                           SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen}),
+                                           SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen},
+                                           SecondStartCase{"BehindTheAboutScreen", FirstState::BehindTheAboutScreen}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {
