@@ -45,7 +45,7 @@ int AwaitExit(pid_t pid, Tick tick) {
     return -1;
 }
 
-enum class FirstState { Intro, Minimized, ColouringScreen, BehindTheAboutScreen };
+enum class FirstState { Intro, Minimized, ColouringScreen, DisabledOnTheIntro };
 
 struct SecondStartCase {
     const char* name;
@@ -73,10 +73,10 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
     case FirstState::ColouringScreen:
         EnterColouringScreen();
         break;
-    case FirstState::BehindTheAboutScreen:
-        // The About screen disables the main window; a second start enables it again.
-        EnterColouringScreen();
-        Command(IDM_INFO);
+    case FirstState::DisabledOnTheIntro:
+        // Nothing on the intro enables the window again but the second start (a colouring-screen
+        // paint would).
+        EnableWindow(MainWindow, FALSE);
         ASSERT_FALSE(IsWindowEnabled(MainWindow));
         break;
     }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(, SecondStart,
                          ::testing::Values(SecondStartCase{"OnTheIntro", FirstState::Intro},
                                            SecondStartCase{"Minimized", FirstState::Minimized},
                                            SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen},
-                                           SecondStartCase{"BehindTheAboutScreen", FirstState::BehindTheAboutScreen}),
+                                           SecondStartCase{"DisabledOnTheIntro", FirstState::DisabledOnTheIntro}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {
