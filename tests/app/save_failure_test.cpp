@@ -1,6 +1,7 @@
 // A save that fails keeps the old page file and, the first time in a run, tells a parent in a box
 // what failed, where and why; later failures are only logged.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/page_sequence.h"
 #include "diag/log.h"
 #include "platform/core/message_box.h"
+#include "platform/core/session_end.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {
@@ -115,6 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{"ReadOnlyPageFile", Fault::PageReadOnly, IDM_DNARR, "Access is denied."},
         SaveFailureCase{"ReadOnlyFolder", Fault::FolderReadOnly, IDM_DNARR, "Access is denied."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Nobody is there to answer a box when the session ends: the failure is logged and the program ends.
+TEST_F(SaveFailure, AtTheEndOfTheSessionIsLoggedAndEndsWithoutABox) {
+    platform::core::InstallSessionEndSignals();
+    Start();
+    EnterColouringScreen();
+    OpenLog();
+    ClickPage(FillablePoint());
+    const std::vector<char> before = Bytes(PageFile(0));
+    Break(Fault::DiskFull);
+    raise(SIGTERM);
+
+    ASSERT_TRUE(program->Join(5000)) << "the program waited for an answer";
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_TRUE(MessageBoxesShown().empty());
+    EXPECT_EQ(Bytes(PageFile(0)), before) << "the old page stays";
+    EXPECT_EQ(Count(LogLines(), "SaveCurrentPage : .\\SaveQZ20\\p0001.q20 not saved"), 1u);
+}
 
 TEST_F(ProgramTest, ASavedMoveShowsNoBox) {
     Start();
