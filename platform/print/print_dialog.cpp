@@ -56,7 +56,7 @@ void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
     Fill(hdc, inner, face);
     // Half way to white, channel by channel.
     const COLORREF shine = ((face & 0xFEFEFEu) >> 1) + 0x7F7F7Fu;
-    Fill(hdc, RECT{inner.left + 6, inner.top + 4, inner.right - 6, inner.top + 4 + (inner.bottom - inner.top) / 4},
+    Fill(hdc, RECT{inner.left + 6, inner.top + 3, inner.right - 6, inner.top + 3 + (inner.bottom - inner.top) / 7},
          shine);
 }
 
@@ -151,8 +151,12 @@ void Paint(HWND hwnd, DialogState& state) {
     DrawToggle(hdc, state, kPortrait, "Portrait", !state.choice->landscape);
     DrawButton(hdc, state, kPrint, "Print", kGreenEdge, kGreen, state.pressed == Part::Print);
     DrawButton(hdc, state, kCancel, "Cancel", kRedEdge, kRed, state.pressed == Part::Cancel);
-    CentredText(hdc, state.hint, kInk, "Enter prints, Escape cancels, the arrow keys choose",
-                RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    const std::vector<std::string>& notes = state.choice->notes;
+    const int selected = state.choice->selected;
+    if (selected < static_cast<int>(notes.size())) {
+        CentredText(hdc, state.hint, kInk, Fitted(hdc, state.hint, notes[selected], kListRight - kListLeft),
+                    RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    }
     BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
     SelectObject(hdc, oldFont);
     SelectObject(hdc, oldBitmap);

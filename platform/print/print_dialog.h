@@ -11,6 +11,7 @@ namespace platform::print {
 
 struct DialogChoice {
     std::vector<std::string> destinations;  // labels, in list order
+    std::vector<std::string> notes;         // a line under the buttons for each destination
     int selected = 0;
     bool landscape = true;
 };

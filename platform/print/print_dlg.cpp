@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"
+#include "platform/print/pdf_file.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer_dc.h"
 
@@ -117,7 +118,11 @@ BOOL PrintDlgA(PRINTDLGA* request) {
         return Answer(request, destinations, destinations.Default(), false);
     }
     DialogChoice choice;
-    for (int i = 0; i < destinations.Count(); ++i) choice.destinations.push_back(destinations.Label(i));
+    for (int i = 0; i < destinations.Count(); ++i) {
+        choice.destinations.push_back(destinations.Label(i));
+        choice.notes.push_back(destinations.IsFile(i) ? "Enter saves a PDF file in " + PicturesFolder() + ", Escape cancels"
+                                                      : "Enter prints on " + destinations.Name(i) + ", Escape cancels");
+    }
     const std::string device = request->hDevNames ? DeviceOf(request->hDevNames) : "";
     choice.selected = device.empty() ? destinations.Default() : destinations.IndexOf(device);
     choice.landscape = request->hDevMode ? LandscapeOf(request->hDevMode) : false;
