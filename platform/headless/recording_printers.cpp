@@ -39,7 +39,18 @@ print::Paper RecordingPrinters::PaperOf(const std::string& printer) {
     return print::LocalePaper();
 }
 
+void RecordingPrinters::WhileDelivering(std::function<void()> action) {
+    std::lock_guard guard(lock_);
+    whileDelivering_ = std::move(action);
+}
+
 bool RecordingPrinters::Deliver(const print::Document& document) {
+    std::function<void()> action;
+    {
+        std::lock_guard guard(lock_);
+        action = whileDelivering_;
+    }
+    if (action) action();
     std::lock_guard guard(lock_);
     if (refuseDelivery_) {
         SetLastError(ERROR_WRITE_FAULT);

@@ -1,6 +1,7 @@
 // The test host's printers: a list the test sets, documents kept instead of sent, and steps the
 // test can make fail as a spooler would.
 #pragma once
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     void SetPrinters(std::vector<Entry> printers);
     void FailStep(print::Step step);
     void RefuseDelivery(bool refuse);
+    // Runs on the window thread as a document is delivered, in the middle of the job: for input that
+    // comes while the job runs.
+    void WhileDelivering(std::function<void()> action);
     std::vector<print::Document> Documents() const;
 
     std::vector<print::Printer> Printers() override;
@@ -32,6 +36,7 @@ private:
     std::vector<Entry> printers_;
     std::set<print::Step> failing_;
     bool refuseDelivery_ = false;
+    std::function<void()> whileDelivering_;
     std::vector<print::Document> documents_;
 };
 

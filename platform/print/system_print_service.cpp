@@ -20,8 +20,12 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 // Failures are logged by the program from the last error; the server's own words go to stderr so a
 // parent looking for the reason finds it.
-bool Refused(const char* what) {
-    std::fprintf(stderr, "pintaloo: printing: %s: %s\n", what, cupsLastErrorString());
+bool Refused(const char* what, bool serverSaidWhy = true) {
+    if (serverSaidWhy) {
+        std::fprintf(stderr, "pintaloo: printing: %s: %s\n", what, cupsLastErrorString());
+    } else {
+        std::fprintf(stderr, "pintaloo: printing: %s\n", what);
+    }
     SetLastError(ERROR_WRITE_FAULT);
     return false;
 }
@@ -93,7 +97,7 @@ bool SystemPrintService::Allows(Step step, const std::string& printer) {
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool refuses = accepting != nullptr && std::string(accepting) == "false";
     cupsFreeDests(1, dest);
-    return refuses ? Refused("the printer does not accept jobs") : true;
+    return refuses ? Refused("the printer does not accept jobs", false) : true;
 }
 
 bool SystemPrintService::Deliver(const Document& document) {
