@@ -111,9 +111,10 @@ TEST_F(PrintJob, TheLogFollowsTheJobStepByStep) {
         "biHeight 600 ; GDI_ERROR -1",
     }));
     EXPECT_TRUE(Contains(log, "LoadPages::PrintPicDibBottom : m_lpDibPrint "));
-    for (const std::string& line : log)
-        if (line.rfind("LoadPages::PrintPicDibBottom : m_lpDibPrint ", 0) == 0)
-            EXPECT_NE(line.find("imageSize 513600  m_bmp.bmiHeader.biSizeImage 496272"), std::string::npos) << line;
+    for (const std::string& line : log) {
+        if (line.rfind("LoadPages::PrintPicDibBottom : m_lpDibPrint ", 0) != 0) continue;
+        EXPECT_NE(line.find("imageSize 513600  m_bmp.bmiHeader.biSizeImage 496272"), std::string::npos) << line;
+    }
     EXPECT_FALSE(Contains(log, "CPrinter::CPrinter error trying to print"));
     EXPECT_FALSE(Contains(log, "Printer error"));
 }

@@ -4,6 +4,7 @@
 #include "pages/load_pages.h"
 #include "print/c_printer.h"
 #include "print/print_pic_dib_bottom.h"
+#include "tests/pages/install_page.h"
 
 namespace {
 
@@ -38,17 +39,10 @@ class PrintImage : public ::testing::Test {
 protected:
     static constexpr int W = 8, H = 4;
     void SetUp() override {
-        pages.m_bmp.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        pages.m_bmp.bmiHeader.biWidth = W;
-        pages.m_bmp.bmiHeader.biHeight = H;
-        pages.m_bmp.bmiHeader.biPlanes = 1;
-        pages.m_bmp.bmiHeader.biBitCount = 8;
-        pages.m_bmp.bmiHeader.biSizeImage = W * H;
-        for (int i = 0; i < 256; ++i) pages.m_bmp.bmiColors[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
-        pages.m_lpDib = std::make_unique<BYTE[]>(W * H);
-        std::fill(pages.m_lpDib.get(), pages.m_lpDib.get() + W * H, BYTE{225});
+        std::vector<BYTE> pixels(W * H, BYTE{225});
         const BYTE top[W] = {0, 225, 56, 29, 0, 225, 56, 29};
-        std::copy(top, top + W, pages.m_lpDib.get() + (H - 1) * W);  // bottom-up: the top row is stored last
+        std::copy(top, top + W, pixels.begin() + (H - 1) * W);  // bottom-up: the top row is stored last
+        InstallPage(pages, W, H, pixels);
         hdc = CreateCompatibleDC(nullptr);
     }
     void TearDown() override { DeleteDC(hdc); }
@@ -76,10 +70,7 @@ TEST_F(PrintImage, IsThePageWithGreyMadeWhiteInsideASixPixelBlackFrame) {
 }
 
 TEST_F(PrintImage, OfAFullPageIs856By600) {
-    pages.m_bmp.bmiHeader.biWidth = 844;
-    pages.m_bmp.bmiHeader.biHeight = 588;
-    pages.m_bmp.bmiHeader.biSizeImage = 844 * 588;
-    pages.m_lpDib = std::make_unique<BYTE[]>(844 * 588);
+    InstallPage(pages, 844, 588, std::vector<BYTE>(844 * 588, BYTE{225}));
     EXPECT_EQ(PrintPicDibBottom(pages, hdc, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 10}), 1);
     ASSERT_NE(pages.m_lpDibPrint, nullptr);
     // The last byte of an 856 x 600 image is frame; one more would be past its end (sanitizers catch).
