@@ -78,6 +78,10 @@ void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, 
     Text(hdc, font, colour, text, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2);
 }
 
+void RightText(HDC hdc, HFONT font, const std::string& text, int y) {
+    Text(hdc, font, kInk, text, kListRight - Extent(hdc, font, text).cx, y);
+}
+
 // Cuts a label that would run past the row, so a long printer description stays inside it.
 std::string Fitted(HDC hdc, HFONT font, std::string label, int width) {
     if (Extent(hdc, font, label).cx <= width) return label;
@@ -111,11 +115,9 @@ void DrawList(HDC hdc, const DialogState& state) {
         const SIZE size = Extent(hdc, state.big, label);
         Text(hdc, state.big, kInk, label, r.left + 24, (r.top + r.bottom - size.cy) / 2);
     }
-    // Arrows tell that more destinations lie above or below.
-    if (state.firstRow > 0) Text(hdc, state.caption, kInk, "more above", kListRight - 130, kListCaptionY);
-    if (state.firstRow + kVisibleRows < count) {
-        Text(hdc, state.caption, kInk, "more below", kListRight - 130, kPaperCaptionY - 30);
-    }
+    // A word at the list's corner tells that more destinations lie above or below.
+    if (state.firstRow > 0) RightText(hdc, state.hint, "more above (Up key)", kListCaptionY + 6);
+    if (state.firstRow + kVisibleRows < count) RightText(hdc, state.hint, "more below (Down key)", kMoreBelowY);
 }
 
 void DrawToggle(HDC hdc, const DialogState& state, const RECT& r, const char* label, bool on) {
@@ -187,8 +189,15 @@ Part PartAt(int x, int y) {
 }
 
 void OnMouseDown(HWND hwnd, DialogState& state, int x, int y) {
+    // The words above and below the list scroll it, for a parent with only the mouse.
+    const int count = static_cast<int>(state.choice->destinations.size());
+    if (x >= kListLeft && x < kListRight) {
+        if (y >= kListCaptionY && y < kListTop && state.firstRow > 0) --state.firstRow;
+        if (y >= kMoreBelowY && y < kPaperCaptionY && state.firstRow + kVisibleRows < count) ++state.firstRow;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
     for (int row = 0; row < kVisibleRows; ++row) {
-        if (Inside(Row(row), x, y) && state.firstRow + row < static_cast<int>(state.choice->destinations.size())) {
+        if (Inside(Row(row), x, y) && state.firstRow + row < count) {
             Select(hwnd, state, state.firstRow + row);
         }
     }

@@ -10,9 +10,11 @@ constexpr int kListCaptionY = 136;
 constexpr int kListLeft = 180;
 constexpr int kListRight = 844;
 constexpr int kListTop = 172;
-constexpr int kRowHeight = 66;
-constexpr int kRowGap = 8;
+constexpr int kRowHeight = 62;
+constexpr int kRowGap = 6;
 constexpr int kVisibleRows = 4;
+// Under the list's last row, for the word that says more destinations follow.
+constexpr int kMoreBelowY = 444;
 constexpr int kPaperCaptionY = 474;
 constexpr RECT kLandscape{180, 508, 500, 578};
 constexpr RECT kPortrait{524, 508, 844, 578};

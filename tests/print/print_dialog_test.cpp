@@ -90,6 +90,19 @@ TEST_F(PrintDialog, TheMouseChoosesAndPrints) {
     EXPECT_EQ(documents[0].printer, "");
 }
 
+TEST_F(PrintDialog, TheMouseScrollsALongListAndChoosesFromIt) {
+    StartWith({Queue("a", true), Queue("b", false), Queue("c", false), Queue("d", false), Queue("e", false)});
+    OpenDialog();
+    const RECT below{layout::kListRight - 40, layout::kMoreBelowY, layout::kListRight, layout::kMoreBelowY + 20};
+    Click(below);
+    Click(below);
+    Click(layout::Row(3));  // the sixth destination: the PDF file
+    Click(layout::kPrint);
+    const std::vector<Document> documents = Printers().Documents();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].printer, "");
+}
+
 TEST_F(PrintDialog, CancelWithTheMouseAndSlidingOffPrintDoNothing) {
     StartWith({Queue("first", true)});
     OpenDialog();
