@@ -8,6 +8,7 @@
 #include "platform/headless/program_harness.h"
 #include "platform/error.h"
 #include "platform/print/pdf_file.h"
+#include "platform/print/system_print_service.h"
 
 namespace {
 
@@ -76,6 +77,48 @@ TEST_F(PdfFile, ThePicturesFolderComesFromTheEnvironment) {
     EXPECT_EQ(platform::print::PicturesFolder(), "/home/child/Pictures");
     unsetenv("XDG_PICTURES_DIR");
     EXPECT_EQ(platform::print::PicturesFolder(), "/home/child/Pictures");
+}
+
+}  // namespace
+
+namespace {
+
+platform::print::Document OneWhitePage(const std::string& printer) {
+    platform::print::Document document;
+    document.title = "t";
+    document.printer = printer;
+    document.paper = platform::print::Paper{21000, 29700, 0, 0, 0, 0};
+    document.landscape = true;
+    platform::core::Surface page;
+    page.width = 3507;
+    page.height = 2480;
+    page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0x00FFFFFFu);
+    document.pages.push_back(page);
+    return document;
+}
+
+TEST_F(PdfFile, TheSystemServiceWritesThePdfFileIntoThePicturesFolder) {
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    platform::print::SystemPrintService service;
+    ASSERT_TRUE(service.Deliver(OneWhitePage("")));
+    ASSERT_TRUE(service.Deliver(OneWhitePage("")));
+    std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
+    ASSERT_EQ(files.size(), 2u) << "a second print makes a second file";
+    EXPECT_EQ(Read(files[0]).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(PdfFile, APrintServerThatIsNotThereRefusesWithoutACrash) {
+    // Port 1 on the loopback: nothing listens there.
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    platform::print::SystemPrintService service;
+    EXPECT_TRUE(service.Printers().empty());
+    EXPECT_FALSE(service.Allows(platform::print::Step::StartDoc, "gone"));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(service.Deliver(OneWhitePage("gone")));
+    EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+    EXPECT_GT(service.PaperOf("gone").width, 0) << "the locale's paper";
 }
 
 }  // namespace
