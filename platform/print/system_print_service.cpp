@@ -1,103 +1,21 @@
 #include "platform/print/system_print_service.h"
 
-#include <cups/cups.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/error.h"
-#include "platform/print/paper.h"
+#include "platform/print/cups_queues.h"
 #include "platform/print/pdf_document.h"
 #include "platform/print/pdf_file.h"
 
 namespace platform::print {
-namespace {
 
-// Anything past two metres is not a sheet the program can draw on.
-constexpr int kMaxPaperSide = 200000;
-constexpr std::size_t kChunk = 64 * 1024;
+std::vector<Printer> SystemPrintService::Printers() { return CupsPrinters(); }
 
-// Failures are logged by the program from the last error; the server's own words go to stderr so a
-// parent looking for the reason finds it.
-bool Refused(const char* what, bool serverSaidWhy = true) {
-    if (serverSaidWhy) {
-        std::fprintf(stderr, "pintaloo: printing: %s: %s\n", what, cupsLastErrorString());
-    } else {
-        std::fprintf(stderr, "pintaloo: printing: %s\n", what);
-    }
-    SetLastError(ERROR_WRITE_FAULT);
-    return false;
-}
-
-bool SendToPrinter(const Document& document, const std::string& pdf) {
-    const char* name = document.printer.c_str();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name, document.title.c_str(), 0, nullptr);
-    if (job <= 0) return Refused("the job was refused");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name, job, document.title.c_str(), CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name, job, 0);
-        return Refused("the document could not be started");
-    }
-    for (std::size_t done = 0; done < pdf.size(); done += kChunk) {
-        const std::size_t length = std::min(kChunk, pdf.size() - done);
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data() + done, length) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDocument(CUPS_HTTP_DEFAULT, name);
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name, job, 0);
-            return Refused("the document could not be sent");
-        }
-    }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        return Refused("the document was not accepted");
-    }
-    return true;
-}
-
-bool Plausible(const cups_size_t& size) {
-    return size.width > 0 && size.length > 0 && size.width <= kMaxPaperSide && size.length <= kMaxPaperSide &&
-           size.left >= 0 && size.right >= 0 && size.top >= 0 && size.bottom >= 0 &&
-           size.left + size.right < size.width && size.top + size.bottom < size.length;
-}
-
-}  // namespace
-
-std::vector<Printer> SystemPrintService::Printers() {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<Printer> printers;
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& dest = dests[i];
-        if (dest.instance != nullptr) continue;  // an instance is its printer again, with other options
-        const char* info = cupsGetOption("printer-info", dest.num_options, dest.options);
-        printers.push_back(Printer{dest.name, info != nullptr && *info ? info : dest.name, dest.is_default != 0});
-    }
-    cupsFreeDests(count, dests);
-    return printers;
-}
-
-Paper SystemPrintService::PaperOf(const std::string& printer) {
-    Paper paper = LocalePaper();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-    if (dest == nullptr) return paper;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        cups_size_t size{};
-        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && Plausible(size)) {
-            paper = Paper{size.width, size.length, size.left, size.right, size.top, size.bottom};
-        }
-        cupsFreeDestInfo(info);
-    }
-    cupsFreeDests(1, dest);
-    return paper;
-}
+Paper SystemPrintService::PaperOf(const std::string& printer) { return CupsPaper(printer); }
 
 bool SystemPrintService::Allows(Step step, const std::string& printer) {
-    if (step != Step::StartDoc || printer.empty()) return true;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-    if (dest == nullptr) return Refused("the printer is not there");
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const bool refuses = accepting != nullptr && std::string(accepting) == "false";
-    cupsFreeDests(1, dest);
-    return refuses ? Refused("the printer does not accept jobs", false) : true;
+    return step != Step::StartDoc || printer.empty() || CupsAccepts(printer);
 }
 
 bool SystemPrintService::Deliver(const Document& document) {
@@ -106,7 +24,7 @@ bool SystemPrintService::Deliver(const Document& document) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    if (!document.printer.empty()) return SendToPrinter(document, pdf);
+    if (!document.printer.empty()) return CupsSend(document, pdf);
     const std::string path = SaveNewPdf(PicturesFolder(), pdf, std::time(nullptr));
     if (path.empty()) {
         std::fprintf(stderr, "pintaloo: printing: the PDF file could not be written in %s\n", PicturesFolder().c_str());
@@ -114,6 +32,5 @@ bool SystemPrintService::Deliver(const Document& document) {
     }
     return true;
 }
-
 
 }  // namespace platform::print

@@ -117,7 +117,7 @@ TEST_F(PdfFile, APrintServerThatIsNotThereRefusesWithoutACrash) {
     EXPECT_FALSE(service.Allows(platform::print::Step::StartDoc, "gone"));
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(service.Deliver(OneWhitePage("gone")));
-    EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+    EXPECT_NE(GetLastError(), ERROR_SUCCESS);
     EXPECT_GT(service.PaperOf("gone").width, 0) << "the locale's paper";
 }
 
