@@ -119,6 +119,16 @@ TEST_F(PrintDialog, CancelWithTheMouseAndSlidingOffPrintDoNothing) {
     EXPECT_TRUE(Contains(LogLines(), "CPrinter::CPrinter: Unable to get a printer DC"));
 }
 
+TEST_F(PrintDialog, ACloseRequestWhileItIsUpEndsTheProgramWithoutPrinting) {
+    StartWith({Queue("first", true)});
+    OpenDialog();
+    program->RequestClose();
+    Settle();
+    ShutDown();
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_TRUE(Printers().Documents().empty());
+}
+
 struct OrientationCase {
     const char* name;
     std::vector<UINT> keys;
