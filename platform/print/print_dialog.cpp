@@ -292,6 +292,8 @@ bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
         DestroyWindow(hwnd);
     }
     if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
+    // The job that follows does not wait for the message loop: show what the dialog covered now.
+    if (owner && core::FindWindow(owner->handle())) UpdateWindow(owner->handle());
     for (HFONT font : {state.title, state.big, state.caption, state.hint}) DeleteObject(font);
     return print;
 }

@@ -154,6 +154,17 @@ TEST_F(PrintJob, KeysAndClicksMadeWhileItRunsAreDropped) {
     EXPECT_EQ(PageOnScreen(), screenBefore);
 }
 
+TEST_F(PrintJob, TheColouringScreenIsBackBeforeTheDocumentGoesOut) {
+    StartWith({{{"big", "Big printer", true}, kBigSheet}});
+    const std::vector<std::uint32_t> before = PageOnScreen();
+    std::vector<std::uint32_t> during;
+    // Delivery runs on the program's thread, so the screen can be read there.
+    Printers().WhileDelivering([&] { during = PageOnScreen(); });
+    OpenDialog();
+    Press(VK_RETURN);
+    EXPECT_EQ(during, before);
+}
+
 struct FailureCase {
     const char* name;
     bool failStep;
