@@ -3,7 +3,7 @@
 
     print_check.py PDF SCREENSHOT
 
-The PDF must hold one landscape A4 page. Rendered back with pdftoppm, it must show the page where the
+The PDF must hold one landscape page (of the sheet the locale or the queue gives). Rendered back with pdftoppm, it must show the page where the
 print job puts it (three quarters of the sheet's width, centred), framed in black, on white paper, with
 the screen's colours in every flat part of the page and white where the screen shows unfilled grey.
 Prints what it found; exits 0 when everything holds.
@@ -16,11 +16,6 @@ from rwcheck import PAGE_X, PAGE_Y, INDEX_RGB, UNFILLED, read_any_shot, rgb  # n
 
 PAGE_W, PAGE_H, FRAME = 844, 588, 6
 DPI, RENDER_DPI = 300, 150
-# A4 in hundredths of a millimetre, turned to landscape, at the printer's 300 dpi.
-X_PAGE, Y_PAGE = 29700 * DPI // 2540, 21000 * DPI // 2540
-WIDTH = X_PAGE * 3 // 4
-HEIGHT = PAGE_H * WIDTH // PAGE_W
-LEFT, TOP = (X_PAGE - WIDTH) // 2, (Y_PAGE - HEIGHT) // 2
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 GREY = INDEX_RGB[UNFILLED]
 
@@ -40,6 +35,17 @@ def render(path):
     png = path + ".png"
     subprocess.run(["pdftoppm", "-r", str(RENDER_DPI), "-singlefile", "-png", path, path], check=True)
     return read_any_shot(png)
+
+
+def place_picture(width_pt, height_pt):
+    """The picture's rectangle at 300 dpi as the print job computes it, for a sheet without margins."""
+    global X_PAGE, Y_PAGE, WIDTH, HEIGHT, LEFT, TOP
+    # The sheet in hundredths of a millimetre, as the printing layer holds it, then in printer pixels.
+    X_PAGE = round(width_pt * 2540 / 72) * DPI // 2540
+    Y_PAGE = round(height_pt * 2540 / 72) * DPI // 2540
+    WIDTH = X_PAGE * 3 // 4
+    HEIGHT = PAGE_H * WIDTH // PAGE_W
+    LEFT, TOP = (X_PAGE - WIDTH) // 2, (Y_PAGE - HEIGHT) // 2
 
 
 def to_render(printer_x, printer_y):
@@ -63,6 +69,7 @@ def main(pdf, shot_path):
     pages, width, height = pdf_pages(pdf)
     if pages != 1 or not width > height:
         faults.append(f"{pages} page(s) of {width} x {height} pt, not one landscape page")
+    place_picture(width, height)
     image, iw, ih = render(pdf)
     shot, _, _ = read_any_shot(shot_path)
     at = lambda p: rgb(image, p[0], p[1], iw)  # noqa: E731
