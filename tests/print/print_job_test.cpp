@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
+#include "platform/core/gdi_objects.h"
 #include "platform/core/message_box.h"
 #include "screen/button_layout.h"
 #include "tests/print/print_fixture.h"
@@ -27,7 +28,29 @@ int PrinterPixel(int c, int start, int length, int sourceLength) {
     return start + static_cast<int>((c + 0.5) * length / sourceLength);
 }
 
+int PrinterContexts() {
+    int count = 0;
+    platform::core::ForEachDc(
+        [](HDC__* dc, void* counter) {
+            if (dc->type == HDC__::Type::Printer) ++*static_cast<int*>(counter);
+        },
+        &count);
+    return count;
+}
+
 class PrintJob : public PrintTest {};
+
+// A sheet-sized surface per print would soon fill the memory of a long afternoon's colouring.
+TEST_F(PrintJob, NoPrinterContextOutlivesAPrintOrACancel) {
+    StartWith({{{"big", "Big printer", true}, kBigSheet}});
+    OpenDialog();
+    EXPECT_EQ(PrinterContexts(), 0) << "the silent default pass's context is gone once the dialog is up";
+    Press(VK_RETURN);
+    EXPECT_EQ(PrinterContexts(), 0);
+    OpenDialog();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(PrinterContexts(), 0);
+}
 
 TEST_F(PrintJob, TheDefaultPrinterGetsOneLandscapePageWithTheFramedPictureCentred) {
     StartWith({{{"big", "Big printer", true}, kBigSheet}});
