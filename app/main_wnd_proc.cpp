@@ -30,8 +30,7 @@ void Repress(HWND button) {
 
 void SavePageAndCloseMusic() {
     TheMusicController.CloseMusic();
-    if (ScreenState == MainScreen && LoadPages::Instance().HasPage())
-        LoadPages::Instance().SaveBMP(PagePaths[PageSequence::Instance().Index()]);
+    if (ScreenState == MainScreen) SaveCurrentPage();
     SavedForClose = true;
 }
 
