@@ -6,6 +6,7 @@
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
 #include "pages/load_pages.h"
+#include "print/c_printer.h"
 #include "screen/button_layout.h"
 #include "screen/colouring_screen.h"
 #include "screen/dialogs.h"
@@ -81,10 +82,11 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         SavePageAndCloseMusic();
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
-    case IDM_PRINT:
-        // PENDING: the print job (CPrinter with "Math Pintaloo: Printing") lands with printing.
+    case IDM_PRINT: {
+        CPrinter job(window, "Math Pintaloo: Printing");
         SetFocus(window);
         return 1;
+    }
     case IDM_CLEAR:
         LogMessage("MainWndProc : IDM_CLEAR");
         return OnClear(window);

@@ -1,7 +1,9 @@
 // Printing: the print dialog, printer drawing contexts at 300 dpi, documents and pages.
-// The print job is not built yet; these are the calls it will make.
+// The dialog offers every CUPS printer and a PDF file in the user's pictures folder; a printer context
+// is a surface of the destination's printable area, and EndDoc sends its pages as one PDF document.
 #pragma once
 #include "platform/gdi.h"
+#include "platform/memory.h"
 
 constexpr DWORD PD_NOSELECTION = 0x00000004;
 constexpr DWORD PD_NOPAGENUMS = 0x00000008;
@@ -51,6 +53,14 @@ struct PRINTDLGA {
     HGLOBAL hSetupTemplate;
 };
 
+// The names block a dialog hands back: offsets in characters from the start of the block.
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+};
+
 struct DOCINFOA {
     int cbSize;
     LPCSTR lpszDocName;
@@ -59,6 +69,10 @@ struct DOCINFOA {
     DWORD fwType;
 };
 
+// With PD_RETURNDEFAULT: the default printer (the PDF file when there is none), shown to nobody.
+// Otherwise the dialog, opened on the printer and orientation of the blocks passed in; FALSE when the
+// user cancelled. PD_RETURNDC adds a context for the chosen printer. The blocks are GlobalAlloc'd and
+// belong to the caller.
 BOOL PrintDlgA(PRINTDLGA* request);
 HDC ResetDCA(HDC hdc, const DEVMODEA* mode);
 int StartDocA(HDC hdc, const DOCINFOA* doc);

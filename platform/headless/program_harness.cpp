@@ -38,6 +38,7 @@ ProgramHarness::~ProgramHarness() {
         std::_Exit(3);
     }
     thread_.join();
+    print::SetPrintService(nullptr);
     SetHost(nullptr);
 }
 
@@ -52,6 +53,7 @@ std::string ProgramHarness::MakeTempDir() {
 void ProgramHarness::Start() {
     setenv("XDG_RUNTIME_DIR", options_.runtimeDir.c_str(), 1);
     SetHost(&host_);
+    print::SetPrintService(&printers_);
     if (options_.resources) core::SetResourceTable(options_.resources, options_.resourceCount);
     core::SetTimerFailureForTests(options_.failTimers);
     if (chdir(options_.workDir.c_str()) != 0) std::abort();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/recording_printers.h"
 #include "platform/resource_table.h"
 
 namespace platform::headless {
@@ -47,6 +48,8 @@ public:
     // Reads the screen surface (only while idle).
     std::uint32_t Pixel(int x, int y) const;
     HeadlessHost& Host() { return host_; }
+    // The program prints to these, never to the machine's printers.
+    RecordingPrinters& Printers() { return printers_; }
     const std::string& WorkDir() const { return options_.workDir; }
 
     // Waits for WinMain to return; false on time-out.
@@ -57,6 +60,7 @@ public:
 private:
     ProgramOptions options_;
     HeadlessHost host_;
+    RecordingPrinters printers_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
     int exitCode_ = -1;

@@ -126,7 +126,7 @@ TEST_P(FocusBack, TheCommandGivesTheKeyboardBackToTheMainWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FocusBack,
-                         ::testing::Values(FocusCase{"Print", IDM_PRINT, false, false},
+                         ::testing::Values(FocusCase{"Print", IDM_PRINT, false, true},
                                            FocusCase{"Clear", IDM_CLEAR, true, false},
                                            FocusCase{"Info", IDM_INFO, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });

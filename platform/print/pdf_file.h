@@ -1,0 +1,16 @@
+// PDF files in the user's pictures folder, named by the program from the date and time.
+#pragma once
+#include <ctime>
+#include <string>
+
+namespace platform::print {
+
+// $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures; "" when there is no home.
+std::string PicturesFolder();
+// "Pintaloo 2026-12-21 09-30-05.pdf", and " (2)" and so on before ".pdf" for later attempts.
+std::string PdfFileName(const std::tm& when, int attempt);
+// Writes pdf as a new file in folder, making the folder when it is missing; an existing file is never
+// replaced. Returns the path, or "" with the last error set.
+std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now);
+
+}  // namespace platform::print

@@ -1,0 +1,301 @@
+#include "platform/print/print_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/window_system.h"
+#include "platform/gdi.h"
+#include "platform/print/print_dialog_layout.h"
+
+namespace platform::print {
+namespace {
+
+using namespace layout;
+
+constexpr const char* kClassName = "#printdialog";
+// The program's colours: the intro's sky, its cream card with the orange and brown edge, its ink.
+constexpr COLORREF kSky = RGB(143, 200, 236);
+constexpr COLORREF kSkyDot = RGB(196, 228, 248);
+constexpr COLORREF kBrown = RGB(107, 59, 24);
+constexpr COLORREF kOrange = RGB(255, 176, 0);
+constexpr COLORREF kCream = RGB(255, 246, 216);
+constexpr COLORREF kInk = RGB(59, 29, 14);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kChosen = RGB(255, 164, 27);
+constexpr COLORREF kGreen = RGB(60, 190, 80);
+constexpr COLORREF kGreenEdge = RGB(15, 77, 18);
+constexpr COLORREF kRed = RGB(240, 70, 70);
+constexpr COLORREF kRedEdge = RGB(120, 20, 20);
+
+enum class Part { None, Landscape, Portrait, Print, Cancel };
+
+struct DialogState {
+    DialogChoice* choice = nullptr;
+    int firstRow = 0;  // the destination shown in the list's top row
+    Part pressed = Part::None;
+    HFONT title = nullptr;
+    HFONT big = nullptr;
+    HFONT caption = nullptr;
+    HFONT hint = nullptr;
+};
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+void Fill(HDC hdc, const RECT& r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+}
+
+RECT Shrunk(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+
+// A face with a dark edge and a lighter top band, like the program's buttons.
+void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
+    Fill(hdc, r, edge);
+    const RECT inner = Shrunk(r, edgeWidth);
+    Fill(hdc, inner, face);
+    // Half way to white, channel by channel.
+    const COLORREF shine = ((face & 0xFEFEFEu) >> 1) + 0x7F7F7Fu;
+    Fill(hdc, RECT{inner.left + 6, inner.top + 3, inner.right - 6, inner.top + 3 + (inner.bottom - inner.top) / 7},
+         shine);
+}
+
+void Text(HDC hdc, HFONT font, COLORREF colour, const std::string& text, int x, int y) {
+    SelectObject(hdc, font);
+    SetTextColor(hdc, colour);
+    TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+SIZE Extent(HDC hdc, HFONT font, const std::string& text) {
+    SelectObject(hdc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, const RECT& r) {
+    const SIZE size = Extent(hdc, font, text);
+    Text(hdc, font, colour, text, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2);
+}
+
+void RightText(HDC hdc, HFONT font, const std::string& text, int y) {
+    Text(hdc, font, kInk, text, kListRight - Extent(hdc, font, text).cx, y);
+}
+
+// Cuts a label that would run past the row, so a long printer description stays inside it.
+std::string Fitted(HDC hdc, HFONT font, std::string label, int width) {
+    if (Extent(hdc, font, label).cx <= width) return label;
+    while (!label.empty() && Extent(hdc, font, label + "...").cx > width) label.pop_back();
+    return label + "...";
+}
+
+void DrawBackground(HDC hdc) {
+    Fill(hdc, RECT{0, 0, platform::kScreenWidth, platform::kScreenHeight}, kSky);
+    HBRUSH dot = CreateSolidBrush(kSkyDot);
+    for (int y = 4; y < platform::kScreenHeight; y += 12)
+        for (int x = (y / 12) % 2 * 6 + 4; x < platform::kScreenWidth; x += 12) {
+            const RECT r{x, y, x + 4, y + 4};
+            FillRect(hdc, &r, dot);
+        }
+    DeleteObject(dot);
+    Fill(hdc, kPanel, kBrown);
+    Fill(hdc, Shrunk(kPanel, 6), kOrange);
+    Fill(hdc, Shrunk(kPanel, 12), kCream);
+}
+
+void DrawList(HDC hdc, const DialogState& state) {
+    const DialogChoice& choice = *state.choice;
+    const int count = static_cast<int>(choice.destinations.size());
+    for (int row = 0; row < kVisibleRows && state.firstRow + row < count; ++row) {
+        const int index = state.firstRow + row;
+        const bool chosen = index == choice.selected;
+        const RECT r = Row(row);
+        Face(hdc, r, chosen ? kBrown : RGB(200, 160, 110), chosen ? kChosen : kWhite, chosen ? 5 : 3);
+        const std::string label = Fitted(hdc, state.big, choice.destinations[index], r.right - r.left - 48);
+        const SIZE size = Extent(hdc, state.big, label);
+        Text(hdc, state.big, kInk, label, r.left + 24, (r.top + r.bottom - size.cy) / 2);
+    }
+    // A word at the list's corner tells that more destinations lie above or below.
+    if (state.firstRow > 0) RightText(hdc, state.hint, "more above (Up key)", kListCaptionY + 6);
+    if (state.firstRow + kVisibleRows < count) RightText(hdc, state.hint, "more below (Down key)", kMoreBelowY);
+}
+
+void DrawToggle(HDC hdc, const DialogState& state, const RECT& r, const char* label, bool on) {
+    Face(hdc, r, on ? kBrown : RGB(200, 160, 110), on ? kChosen : kWhite, on ? 5 : 3);
+    CentredText(hdc, state.big, kInk, label, r);
+}
+
+void DrawButton(HDC hdc, const DialogState& state, const RECT& r, const char* label, COLORREF edge, COLORREF face,
+                bool pressed) {
+    const RECT at = pressed ? RECT{r.left + 3, r.top + 3, r.right + 3, r.bottom + 3} : r;
+    Face(hdc, at, edge, face, 5);
+    const RECT shadow{at.left + 2, at.top + 2, at.right + 2, at.bottom + 2};
+    CentredText(hdc, state.title, edge, label, shadow);
+    CentredText(hdc, state.title, kWhite, label, at);
+}
+
+void Paint(HWND hwnd, DialogState& state) {
+    PAINTSTRUCT ps;
+    HDC screen = BeginPaint(hwnd, &ps);
+    // Composed off-screen and copied in one piece, so the dialog never shows half drawn.
+    HDC hdc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, platform::kScreenWidth, platform::kScreenHeight);
+    HGDIOBJ oldBitmap = SelectObject(hdc, canvas);
+    HGDIOBJ oldFont = SelectObject(hdc, state.title);
+    SetBkMode(hdc, TRANSPARENT);
+    DrawBackground(hdc);
+    CentredText(hdc, state.title, kInk, "Print the picture",
+                RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
+    Text(hdc, state.caption, kInk, "Where to:", kListLeft, kListCaptionY);
+    DrawList(hdc, state);
+    Text(hdc, state.caption, kInk, "Paper:", kListLeft, kPaperCaptionY);
+    DrawToggle(hdc, state, kLandscape, "Landscape", state.choice->landscape);
+    DrawToggle(hdc, state, kPortrait, "Portrait", !state.choice->landscape);
+    DrawButton(hdc, state, kPrint, "Print", kGreenEdge, kGreen, state.pressed == Part::Print);
+    DrawButton(hdc, state, kCancel, "Cancel", kRedEdge, kRed, state.pressed == Part::Cancel);
+    const std::vector<std::string>& notes = state.choice->notes;
+    const int selected = state.choice->selected;
+    if (selected < static_cast<int>(notes.size())) {
+        CentredText(hdc, state.hint, kInk, Fitted(hdc, state.hint, notes[selected], kListRight - kListLeft),
+                    RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    }
+    BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
+    SelectObject(hdc, oldFont);
+    SelectObject(hdc, oldBitmap);
+    DeleteObject(canvas);
+    DeleteDC(hdc);
+    EndPaint(hwnd, &ps);
+}
+
+void Select(HWND hwnd, DialogState& state, int index) {
+    DialogChoice& choice = *state.choice;
+    const int count = static_cast<int>(choice.destinations.size());
+    choice.selected = std::clamp(index, 0, count - 1);
+    state.firstRow = std::clamp(state.firstRow, choice.selected - kVisibleRows + 1, choice.selected);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SetLandscape(HWND hwnd, DialogState& state, bool landscape) {
+    state.choice->landscape = landscape;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+Part PartAt(int x, int y) {
+    if (Inside(kLandscape, x, y)) return Part::Landscape;
+    if (Inside(kPortrait, x, y)) return Part::Portrait;
+    if (Inside(kPrint, x, y)) return Part::Print;
+    if (Inside(kCancel, x, y)) return Part::Cancel;
+    return Part::None;
+}
+
+void OnMouseDown(HWND hwnd, DialogState& state, int x, int y) {
+    // The words above and below the list scroll it, for a parent with only the mouse.
+    const int count = static_cast<int>(state.choice->destinations.size());
+    if (x >= kListLeft && x < kListRight) {
+        if (y >= kListCaptionY && y < kListTop && state.firstRow > 0) --state.firstRow;
+        if (y >= kMoreBelowY && y < kPaperCaptionY && state.firstRow + kVisibleRows < count) ++state.firstRow;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+    for (int row = 0; row < kVisibleRows; ++row) {
+        if (Inside(Row(row), x, y) && state.firstRow + row < count) {
+            Select(hwnd, state, state.firstRow + row);
+        }
+    }
+    const Part part = PartAt(x, y);
+    if (part == Part::Landscape || part == Part::Portrait) SetLandscape(hwnd, state, part == Part::Landscape);
+    if (part == Part::Print || part == Part::Cancel) {
+        state.pressed = part;
+        SetCapture(hwnd);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
+// A button acts when it is released over itself, so a child can slide off to change their mind.
+void OnMouseUp(HWND hwnd, DialogState& state, int x, int y) {
+    const Part pressed = state.pressed;
+    if (pressed == Part::None) return;
+    state.pressed = Part::None;
+    ReleaseCapture();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (PartAt(x, y) == pressed) EndDialog(hwnd, pressed == Part::Print ? IDOK : IDCANCEL);
+}
+
+void OnKey(HWND hwnd, DialogState& state, UINT vk) {
+    switch (vk) {
+        case VK_UP: Select(hwnd, state, state.choice->selected - 1); break;
+        case VK_DOWN: Select(hwnd, state, state.choice->selected + 1); break;
+        case VK_LEFT: SetLandscape(hwnd, state, true); break;
+        case VK_RIGHT: SetLandscape(hwnd, state, false); break;
+        default: break;
+    }
+}
+
+LRESULT CALLBACK PrintDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (state == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_PAINT: Paint(hwnd, *state); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_LBUTTONDOWN: OnMouseDown(hwnd, *state, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_LBUTTONUP: OnMouseUp(hwnd, *state, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_KEYDOWN: OnKey(hwnd, *state, static_cast<UINT>(wParam)); return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(hwnd, LOWORD(wParam));
+            return 0;
+        case WM_CLOSE: EndDialog(hwnd, IDCANCEL); return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterDialogClass() {
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = PrintDialogProc;
+    cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    cls.lpszClassName = kClassName;
+    RegisterClassExA(&cls);  // fails harmlessly when the class is there from an earlier print
+}
+
+HFONT BoldFont(int height) { return CreateFontA(height, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "arial bold"); }
+
+}  // namespace
+
+bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
+    if (choice.destinations.empty()) return false;
+    RegisterDialogClass();
+    DialogState state;
+    state.choice = &choice;
+    choice.selected = std::clamp(choice.selected, 0, static_cast<int>(choice.destinations.size()) - 1);
+    state.firstRow = std::max(0, choice.selected - kVisibleRows + 1);
+    core::Window* owner = ownerHandle ? core::TopLevelOf(core::FindWindow(ownerHandle)) : nullptr;
+    HWND hwnd = CreateWindowExA(0, kClassName, "Print", WS_POPUP, 0, 0, platform::kScreenWidth,
+                                platform::kScreenHeight, owner ? owner->handle() : nullptr, nullptr, nullptr,
+                                nullptr);
+    core::Window* window = core::FindWindow(hwnd);
+    if (window == nullptr) return false;
+    state.title = BoldFont(-48);
+    state.big = BoldFont(-32);
+    state.caption = BoldFont(-24);
+    state.hint = BoldFont(-16);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    HWND previousFocus = GetFocus();
+    const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner->handle());
+    if (owner) EnableWindow(owner->handle(), FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    core::RunModalLoop(window, owner);
+    window = core::FindWindow(hwnd);
+    const bool print = window != nullptr && window->dialogEnded && window->dialogResult == IDOK;
+    if (owner && ownerWasEnabled && core::FindWindow(owner->handle())) EnableWindow(owner->handle(), TRUE);
+    if (window) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
+    // The job that follows does not wait for the message loop: show what the dialog covered now.
+    if (owner && core::FindWindow(owner->handle())) UpdateWindow(owner->handle());
+    for (HFONT font : {state.title, state.big, state.caption, state.hint}) DeleteObject(font);
+    return print;
+}
+
+}  // namespace platform::print

@@ -1,0 +1,31 @@
+// Where the print dialog's parts lie on its 1024 x 768 window.
+#pragma once
+#include "platform/types.h"
+
+namespace platform::print::layout {
+
+constexpr RECT kPanel{132, 36, 892, 732};
+constexpr int kTitleY = 62;
+constexpr int kListCaptionY = 136;
+constexpr int kListLeft = 180;
+constexpr int kListRight = 844;
+constexpr int kListTop = 172;
+constexpr int kRowHeight = 62;
+constexpr int kRowGap = 6;
+constexpr int kVisibleRows = 4;
+// Under the list's last row, for the word that says more destinations follow.
+constexpr int kMoreBelowY = 444;
+constexpr int kPaperCaptionY = 474;
+constexpr RECT kLandscape{180, 508, 500, 578};
+constexpr RECT kPortrait{524, 508, 844, 578};
+constexpr RECT kPrint{180, 604, 500, 694};
+constexpr RECT kCancel{524, 604, 844, 694};
+constexpr int kHintY = 702;
+
+// The rectangle of visible row n (0 at the top of the list).
+constexpr RECT Row(int n) {
+    return RECT{kListLeft, kListTop + n * (kRowHeight + kRowGap), kListRight,
+                kListTop + n * (kRowHeight + kRowGap) + kRowHeight};
+}
+
+}  // namespace platform::print::layout

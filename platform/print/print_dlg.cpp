@@ -1,0 +1,131 @@
+// PrintDlgA: the default printer without a word, or the dialog; the device mode and names blocks.
+#include <cstring>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/print.h"
+#include "platform/print/paper.h"
+#include "platform/print/pdf_file.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer_dc.h"
+
+using namespace platform::print;
+
+namespace {
+
+// The PDF file's device name; a CUPS queue name never holds a space, so no printer can be taken for it.
+constexpr const char* kPdfFileName = "PDF file";
+constexpr const char* kPdfDriver = "pdf";
+constexpr const char* kCupsDriver = "cups";
+
+struct Destinations {
+    std::vector<Printer> printers;  // the PDF file comes after them
+    int Count() const { return static_cast<int>(printers.size()) + 1; }
+    bool IsFile(int index) const { return index >= static_cast<int>(printers.size()); }
+    std::string Name(int index) const { return IsFile(index) ? kPdfFileName : printers[index].name; }
+    std::string Label(int index) const { return IsFile(index) ? kPdfFileName : printers[index].label; }
+    // The printer of a context: empty for the file.
+    std::string Queue(int index) const { return IsFile(index) ? "" : printers[index].name; }
+    int IndexOf(const std::string& name) const {
+        for (int i = 0; i < static_cast<int>(printers.size()); ++i)
+            if (printers[i].name == name) return i;
+        return Count() - 1;
+    }
+    int Default() const {
+        for (int i = 0; i < static_cast<int>(printers.size()); ++i)
+            if (printers[i].isDefault) return i;
+        return Count() - 1;
+    }
+};
+
+HGLOBAL MakeDevMode(const std::string& name, bool landscape) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+    if (mode == nullptr) return nullptr;
+    std::strncpy(mode->dmDeviceName, name.c_str(), sizeof mode->dmDeviceName - 1);
+    mode->dmSize = sizeof(DEVMODEA);
+    mode->dmFields = DM_ORIENTATION;
+    mode->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    mode->dmCopies = 1;
+    GlobalUnlock(block);
+    return block;
+}
+
+HGLOBAL MakeDevNames(const std::string& driver, const std::string& device, bool isDefault) {
+    const std::size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + 3;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* names = static_cast<char*>(GlobalLock(block));
+    if (names == nullptr) return nullptr;
+    auto* header = reinterpret_cast<DEVNAMES*>(names);
+    header->wDriverOffset = sizeof(DEVNAMES);
+    header->wDeviceOffset = static_cast<WORD>(header->wDriverOffset + driver.size() + 1);
+    header->wOutputOffset = static_cast<WORD>(header->wDeviceOffset + device.size() + 1);
+    header->wDefault = isDefault ? 1 : 0;
+    std::memcpy(names + header->wDriverOffset, driver.c_str(), driver.size() + 1);
+    std::memcpy(names + header->wDeviceOffset, device.c_str(), device.size() + 1);
+    GlobalUnlock(block);
+    return block;
+}
+
+// The device named in a names block, or "" when there is none.
+std::string DeviceOf(HGLOBAL block) {
+    const auto* names = static_cast<const char*>(GlobalLock(block));
+    if (names == nullptr) return "";
+    const std::string device = names + reinterpret_cast<const DEVNAMES*>(names)->wDeviceOffset;
+    GlobalUnlock(block);
+    return device;
+}
+
+bool LandscapeOf(HGLOBAL block) {
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(block));
+    if (mode == nullptr) return false;
+    const bool landscape = (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+    GlobalUnlock(block);
+    return landscape;
+}
+
+// Hands the chosen destination back in fresh blocks, and a context when asked for one.
+BOOL Answer(PRINTDLGA* request, const Destinations& destinations, int index, bool landscape) {
+    if (request->hDevMode) GlobalFree(request->hDevMode);
+    if (request->hDevNames) GlobalFree(request->hDevNames);
+    const std::string name = destinations.Name(index);
+    request->hDevMode = MakeDevMode(name, landscape);
+    request->hDevNames = MakeDevNames(destinations.IsFile(index) ? kPdfDriver : kCupsDriver, name,
+                                      index == destinations.Default());
+    request->hDC = nullptr;
+    if (request->Flags & PD_RETURNDC) {
+        const std::string queue = destinations.Queue(index);
+        const Paper paper = queue.empty() ? LocalePaper() : CurrentPrintService().PaperOf(queue);
+        request->hDC = MakePrinterDc(queue, paper, landscape);
+    }
+    return request->hDevMode != nullptr && request->hDevNames != nullptr;
+}
+
+}  // namespace
+
+BOOL PrintDlgA(PRINTDLGA* request) {
+    if (request == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Destinations destinations{CurrentPrintService().Printers()};
+    if (request->Flags & PD_RETURNDEFAULT) {
+        // The default pass hands back blocks of its own; blocks passed in would be lost.
+        if (request->hDevMode != nullptr || request->hDevNames != nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return Answer(request, destinations, destinations.Default(), false);
+    }
+    DialogChoice choice;
+    for (int i = 0; i < destinations.Count(); ++i) {
+        choice.destinations.push_back(destinations.Label(i));
+        choice.notes.push_back(destinations.IsFile(i) ? "Enter saves a PDF file in " + PicturesFolder() + ", Escape cancels"
+                                                      : "Enter prints on " + destinations.Name(i) + ", Escape cancels");
+    }
+    const std::string device = request->hDevNames ? DeviceOf(request->hDevNames) : "";
+    choice.selected = device.empty() ? destinations.Default() : destinations.IndexOf(device);
+    choice.landscape = request->hDevMode ? LandscapeOf(request->hDevMode) : false;
+    if (!RunPrintDialog(request->hwndOwner, choice)) return FALSE;
+    return Answer(request, destinations, choice.selected, choice.landscape);
+}

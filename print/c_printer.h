@@ -1,0 +1,32 @@
+// One Print command: the print dialog (preset to landscape), one page with the picture at three
+// quarters of the printable width, centred. Failures are logged, never shown.
+#pragma once
+#include "platform/platform.h"
+#include "platform/print.h"
+
+class CPrinter {
+public:
+    // Runs the whole job; logs when it failed.
+    CPrinter(HWND owner, const char* documentName);
+    virtual ~CPrinter();
+    CPrinter(const CPrinter&) = delete;
+    CPrinter& operator=(const CPrinter&) = delete;
+
+    // 0 printed, 1 failed.
+    int PrintJob(HWND owner, const char* documentName);
+    // The context of the printer the user chose, or null when they cancelled.
+    HDC GetPrinterDC(HWND owner);
+    // The page's size in pixels: 0, 0, 844, 588.
+    virtual void GetBitmapRect(RECT* rect);
+    // In: the page's rectangle. Out: left, top, width and height on the printer.
+    void BitmapSizing(RECT* rect);
+
+    PRINTDLGA m_printDlg{};
+    DOCINFOA m_docInfo{};
+
+private:
+    void ReleaseDialogBlocks();
+};
+
+// Three quarters of the printable width, the bitmap's proportions, centred: left, top, width, height.
+RECT SizeOnPrinter(int xPage, int yPage, const RECT& bitmap);

@@ -1,0 +1,124 @@
+// PDF files: named by the program from the time, never over an existing file or through a link.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/program_harness.h"
+#include "platform/error.h"
+#include "platform/print/pdf_file.h"
+#include "platform/print/system_print_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::print::PdfFileName;
+using platform::print::SaveNewPdf;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PdfFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(platform::headless::ProgramHarness::MakeTempDir()) / "Pictures";
+        std::tm when{};
+        when.tm_year = 126, when.tm_mon = 11, when.tm_mday = 21, when.tm_hour = 9, when.tm_min = 5, when.tm_sec = 7;
+        now = mktime(&when);
+    }
+    void TearDown() override { fs::remove_all(folder.parent_path()); }
+    fs::path folder;
+    std::time_t now = 0;
+};
+
+TEST_F(PdfFile, NamesCarryTheDateAndTimeAndACountForLaterOnes) {
+    std::tm when{};
+    localtime_r(&now, &when);
+    EXPECT_EQ(PdfFileName(when, 1), "Pintaloo 2026-12-21 09-05-07.pdf");
+    EXPECT_EQ(PdfFileName(when, 2), "Pintaloo 2026-12-21 09-05-07 (2).pdf");
+}
+
+TEST_F(PdfFile, MakesTheFolderAndNeverReplacesAFile) {
+    const std::string first = SaveNewPdf(folder, "first", now);
+    ASSERT_EQ(first, (folder / "Pintaloo 2026-12-21 09-05-07.pdf").string());
+    const std::string second = SaveNewPdf(folder, "second", now);
+    EXPECT_EQ(second, (folder / "Pintaloo 2026-12-21 09-05-07 (2).pdf").string());
+    EXPECT_EQ(Read(first), "first");
+    EXPECT_EQ(Read(second), "second");
+}
+
+TEST_F(PdfFile, ALinkPlantedUnderTheNameIsNotFollowed) {
+    fs::create_directories(folder);
+    const fs::path target = folder.parent_path() / "elsewhere";
+    std::ofstream(target) << "keep";
+    fs::create_symlink(target, folder / "Pintaloo 2026-12-21 09-05-07.pdf");
+    const std::string saved = SaveNewPdf(folder, "pdf", now);
+    EXPECT_EQ(saved, (folder / "Pintaloo 2026-12-21 09-05-07 (2).pdf").string());
+    EXPECT_EQ(Read(target), "keep");
+}
+
+TEST_F(PdfFile, AFolderThatCannotBeWrittenFailsWithTheLastErrorSet) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(SaveNewPdf(folder, "pdf", now), "");
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST_F(PdfFile, ThePicturesFolderComesFromTheEnvironment) {
+    setenv("XDG_PICTURES_DIR", "/somewhere/Bilder", 1);
+    EXPECT_EQ(platform::print::PicturesFolder(), "/somewhere/Bilder");
+    setenv("XDG_PICTURES_DIR", "relative/ignored", 1);
+    setenv("HOME", "/home/child", 1);
+    EXPECT_EQ(platform::print::PicturesFolder(), "/home/child/Pictures");
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(platform::print::PicturesFolder(), "/home/child/Pictures");
+}
+
+}  // namespace
+
+namespace {
+
+platform::print::Document OneWhitePage(const std::string& printer) {
+    platform::print::Document document;
+    document.title = "t";
+    document.printer = printer;
+    document.paper = platform::print::Paper{21000, 29700, 0, 0, 0, 0};
+    document.landscape = true;
+    platform::core::Surface page;
+    page.width = 3507;
+    page.height = 2480;
+    page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0x00FFFFFFu);
+    document.pages.push_back(page);
+    return document;
+}
+
+TEST_F(PdfFile, TheSystemServiceWritesThePdfFileIntoThePicturesFolder) {
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    platform::print::SystemPrintService service;
+    ASSERT_TRUE(service.Deliver(OneWhitePage("")));
+    ASSERT_TRUE(service.Deliver(OneWhitePage("")));
+    std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
+    ASSERT_EQ(files.size(), 2u) << "a second print makes a second file";
+    EXPECT_EQ(Read(files[0]).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(PdfFile, APrintServerThatIsNotThereRefusesWithoutACrash) {
+    // Port 1 on the loopback: nothing listens there.
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    platform::print::SystemPrintService service;
+    EXPECT_TRUE(service.Printers().empty());
+    EXPECT_FALSE(service.Allows(platform::print::Step::StartDoc, "gone"));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(service.Deliver(OneWhitePage("gone")));
+    EXPECT_NE(GetLastError(), ERROR_SUCCESS);
+    EXPECT_GT(service.PaperOf("gone").width, 0) << "the locale's paper";
+}
+
+}  // namespace
