@@ -22,7 +22,7 @@ extern char** environ;
 namespace app_test {
 namespace {
 
-enum class Place { Intro, ColouringScreen, AboutScreen, EndingScreen, DuringAFill };
+enum class Place { Intro, ColouringScreen, AboutScreen, PrintDialog, EndingScreen, DuringAFill };
 
 struct SessionEndCase {
     const char* name;
@@ -67,6 +67,10 @@ TEST_P(SessionEnd, SavesThePageAndEndsWithZeroWithoutTheEndingScreen) {
     case Place::AboutScreen:
         Command(IDM_INFO);
         ASSERT_FALSE(IsWindowEnabled(MainWindow)) << "the About screen is up";
+        break;
+    case Place::PrintDialog:
+        Command(IDM_PRINT);
+        ASSERT_FALSE(IsWindowEnabled(MainWindow)) << "the print dialog is up";
         break;
     case Place::EndingScreen:
         program->RequestClose();
@@ -121,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionEndCase{"TerminateOnTheColouringScreen", SIGTERM, Place::ColouringScreen},
                       SessionEndCase{"TerminateOnTheIntro", SIGTERM, Place::Intro},
                       SessionEndCase{"HangUpBehindTheAboutScreen", SIGHUP, Place::AboutScreen},
+                      SessionEndCase{"TerminateBehindThePrintDialog", SIGTERM, Place::PrintDialog},
                       SessionEndCase{"TerminateDuringTheEndingScreen", SIGTERM, Place::EndingScreen},
                       SessionEndCase{"HangUpDuringAFill", SIGHUP, Place::DuringAFill}),
     [](const auto& info) { return std::string(info.param.name); });
