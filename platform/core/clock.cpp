@@ -22,6 +22,11 @@ std::uint64_t NowMicros() {
 
 }  // namespace
 
+namespace platform::core {
+// Set on the music's timer thread, which sleeps too but must never draw.
+thread_local bool NoPresentOnSleep = false;
+}
+
 DWORD GetTickCount() { return static_cast<DWORD>(NowMicros() / kTickMicros * kTickMicros / 1000u); }
 
 DWORD timeGetTime() { return static_cast<DWORD>(NowMicros() / 1000u); }
@@ -35,6 +40,6 @@ void Sleep(DWORD ms) {
         return;
     }
     // The program sleeps between frames of its animations: show what it drew first.
-    platform::core::PresentIfDue(true);
+    if (!platform::core::NoPresentOnSleep) platform::core::PresentIfDue(true);
     host->SleepMicros(static_cast<std::uint64_t>(ms) * 1000u);
 }

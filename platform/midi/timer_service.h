@@ -1,0 +1,22 @@
+// The periodic multimedia timer behind timeSetEvent and timeKillEvent. The product runs a timer
+// thread; the headless host installs a virtual timer that a test steps tick by tick.
+#pragma once
+#include "platform/midi.h"
+
+namespace platform::midi {
+
+class TimerService {
+public:
+    virtual ~TimerService() = default;
+    virtual UINT MinPeriodMs() = 0;
+    // 0 when the timer cannot be created.
+    virtual UINT SetEvent(UINT periodMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT kind) = 0;
+    // Returns once the timer's callback no longer runs, unless called from that callback.
+    virtual MMRESULT KillEvent(UINT timerId) = 0;
+};
+
+// Null restores the timer thread.
+void SetTimerService(TimerService* service);
+TimerService& CurrentTimerService();
+
+}  // namespace platform::midi
