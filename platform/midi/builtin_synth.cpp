@@ -1,5 +1,6 @@
 #include "platform/midi/builtin_synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -32,6 +33,13 @@ bool IsFile(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// FluidSynth loads SoundFont samples in OpenMP loops, which would start a pool of one thread per
+// core and keep it. One thread loads TimGM6mb in well under a second.
+void OneOpenMpThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 fluid_synth_t* Synth(const std::atomic<fluid_synth_t*>& s) { return s.load(std::memory_order_acquire); }
 
 }  // namespace
@@ -60,6 +68,7 @@ bool BuiltInSynth::Load() {
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
     std::string font = options_.soundFont.empty() ? FindSoundFont() : options_.soundFont;
     if (!IsFile(font)) return false;
+    OneOpenMpThread();
     auto* settings = new_fluid_settings();
     if (!settings) return false;
     fluid_settings_setnum(settings, "synth.sample-rate", options_.sampleRate);

@@ -21,9 +21,9 @@ struct SynthOptions {
     // How long after it was sent a message sounds; longer than one audio buffer, so a message sent
     // while a buffer plays falls into the next one.
     std::int64_t latencyUs = 15'000;
-    // Music below the effects: TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS;
-    // this places it about 6 dB under the effects' peaks (about -5 dBFS).
-    double gain = 0.56;
+    // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
+    // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
+    double gain = 0.5;
     std::string soundFont;  // empty: the installed General MIDI SoundFont
     std::function<std::int64_t()> clockUs;  // empty: the monotonic clock
 };

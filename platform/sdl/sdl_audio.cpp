@@ -103,5 +103,8 @@ std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
     }
     // Keeps the effect channel out of any later Mix_PlayChannel(-1, ...) of the music side.
     Mix_ReserveChannels(kEffectChannel + 1);
+    // The effects peak at full scale: at half volume (-6 dBFS) they stand 6 dB over the music's
+    // peaks (-12 dBFS), and the two together stay below full scale.
+    Mix_Volume(kEffectChannel, MIX_MAX_VOLUME / 2);
     return std::make_unique<SdlAudio>();
 }
