@@ -31,7 +31,7 @@ bool ReadExactly(HANDLE file, void* buffer, DWORD count) {
     return ReadFile(file, buffer, count, &got, nullptr) && got == count;
 }
 
-// Reads stop at the end of the track's bytes; a failed read leaves the cursor where it was.
+// Reads stop at the end of the track's bytes; a failed byte read leaves the cursor where it was.
 struct TrackCursor {
     const std::uint8_t* pos;
     const std::uint8_t* end;
@@ -41,8 +41,12 @@ struct TrackCursor {
         *b = *pos++;
         return true;
     }
+    // Byte by byte: a read that runs out has consumed the rest of the track.
     bool Skip(std::uint32_t n) {
-        if (static_cast<std::size_t>(end - pos) < n) return false;
+        if (static_cast<std::size_t>(end - pos) < n) {
+            pos = end;
+            return false;
+        }
         pos += n;
         return true;
     }
