@@ -48,7 +48,7 @@ TEST(MidiFilesTest, LoadAndPlayWithoutFault) {
             if (r.kind != Kind::Message) return;
             ++messages;
             const DWORD status = r.message & 0xFF;
-            EXPECT_TRUE(status >= 0x80 && status < 0xF0 && (r.message & 0xFF808080u) == 0) << std::hex << r.message;
+            EXPECT_TRUE(status >= 0x80 && status < 0xF0 && (r.message & 0xFF808000u) == 0) << std::hex << r.message;
         };
         int passesLeft = 2;
         for (int t = 0; t < ticks && restarts < passesLeft; ++t) rig.timer.Step();
