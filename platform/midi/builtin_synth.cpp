@@ -1,5 +1,7 @@
 #include "platform/midi/builtin_synth.h"
 
+#include "platform/midi/timer_service.h"
+
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
@@ -91,9 +93,15 @@ bool BuiltInSynth::Load() {
 
 std::int64_t BuiltInSynth::Now() const { return options_.clockUs ? options_.clockUs() : MonotonicUs(); }
 
-void BuiltInSynth::Post(DWORD message) { ring_.Push(TimedEvent{Now(), message}); }
+std::int64_t BuiltInSynth::MessageTime() const {
+    if (options_.clockUs) return options_.clockUs();
+    const std::int64_t due = TickDueMicros();
+    return due >= 0 ? due : MonotonicUs();
+}
 
-void BuiltInSynth::PostReset() { ring_.Push(TimedEvent{Now(), kResetEvent}); }
+void BuiltInSynth::Post(DWORD message) { ring_.Push(TimedEvent{MessageTime(), message}); }
+
+void BuiltInSynth::PostReset() { ring_.Push(TimedEvent{MessageTime(), kResetEvent}); }
 
 void BuiltInSynth::Apply(std::uint32_t m) {
     fluid_synth_t* synth = Synth(synth_);

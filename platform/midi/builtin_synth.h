@@ -18,9 +18,9 @@ namespace platform::midi {
 
 struct SynthOptions {
     int sampleRate = 44100;
-    // How long after it was sent a message sounds; longer than one audio buffer, so a message sent
-    // while a buffer plays falls into the next one.
-    std::int64_t latencyUs = 15'000;
+    // How long after its tick was due a message sounds: one audio buffer (11.6 ms) plus room for
+    // a timer tick that runs up to about 28 ms late on a busy machine. Music is not interactive.
+    std::int64_t latencyUs = 40'000;
     // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
     // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
     double gain = 0.5;
@@ -55,6 +55,7 @@ public:
 
 private:
     std::int64_t Now() const;
+    std::int64_t MessageTime() const;
     int FrameOf(std::int64_t timeUs, int frames);
     void Apply(std::uint32_t message);
     void Render(float* left, float* right, int frames);

@@ -21,7 +21,11 @@ std::int64_t NowNs() {
 // instead of firing every missed tick at once.
 constexpr std::int64_t kMaxLagNs = 100'000'000;
 
+thread_local std::int64_t runningTickDueUs = -1;
+
 }  // namespace
+
+std::int64_t TickDueMicros() { return runningTickDueUs; }
 
 ThreadTimer::~ThreadTimer() {
     {
@@ -73,6 +77,7 @@ void ThreadTimer::Run() {
             continue;
         }
         Event fire = *next;
+        const std::int64_t dueNs = fire.dueNs;
         if (fire.periodic) {
             next->dueNs += fire.periodNs;
             if (now - next->dueNs > kMaxLagNs) next->dueNs = now + fire.periodNs;
@@ -81,7 +86,9 @@ void ThreadTimer::Run() {
         }
         running_ = fire.id;
         hold.unlock();
+        runningTickDueUs = dueNs / 1000;
         fire.callback(fire.id, 0, fire.user, 0, 0);
+        runningTickDueUs = -1;
         hold.lock();
         running_ = 0;
         tickDone_.notify_all();

@@ -1,6 +1,8 @@
 // The periodic multimedia timer behind timeSetEvent and timeKillEvent. The product runs a timer
 // thread; the headless host installs a virtual timer that a test steps tick by tick.
 #pragma once
+#include <cstdint>
+
 #include "platform/midi.h"
 
 namespace platform::midi {
@@ -14,6 +16,11 @@ public:
     // Returns once the timer's callback no longer runs, unless called from that callback.
     virtual MMRESULT KillEvent(UINT timerId) = 0;
 };
+
+// On the timer thread while a tick runs: the monotonic time in microseconds at which that tick was
+// due; -1 elsewhere. Messages sent from a tick are stamped with it, so a tick that runs late still
+// sounds on time.
+std::int64_t TickDueMicros();
 
 // Null restores the timer thread.
 void SetTimerService(TimerService* service);
