@@ -76,8 +76,7 @@ bool ReadVarLen(const std::uint8_t** cursor, const std::uint8_t* end, std::uint3
 
 const char* ValidateTrack(MidiSong* song, MidiTrack* track, int index) {
     TrackCursor c{track->data, track->data + track->length};
-    bool haveStatus = false;
-    std::uint8_t status = 0;
+    std::uint8_t status = 0;  // none seen yet
     track->tickLength = 0;
     for (;;) {
         std::uint32_t delta = 0;
@@ -115,10 +114,9 @@ const char* ValidateTrack(MidiSong* song, MidiTrack* track, int index) {
             std::uint8_t data1 = 0;
             if (!c.Byte(&data1) || data1 >= 0x80) return Fault(index, track, c, "Message first data byte problem.");
             status = first;
-            haveStatus = true;
         }
         // With no status seen yet, the message is taken as one of two data bytes.
-        bool oneDataByte = haveStatus && status >= 0xC0 && status <= 0xDF;
+        bool oneDataByte = status >= 0xC0 && status <= 0xDF;
         if (!oneDataByte) {
             std::uint8_t data2 = 0;
             if (!c.Byte(&data2) || data2 >= 0x80) return Fault(index, track, c, "Message second data byte problem.");

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tests/music/midi_test_rig.h"
 
@@ -126,10 +128,10 @@ TEST_F(SequencerTest, SysExIsNeverSentAndADataByteFirstGoesUnderStatus0) {
     Play(Song(96, {{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF7, 0x01, 0x42,  // SysEx, escape
                     0x00, 0x40, 0x50,                                                        // before any status
                     0x00, 0x90, 0x3C, 0x64, 0x00, 0x3E, 0x64,                                // running status
-                    0x00, 0xC1, 0x05, 0x00, 0xE1, 0x00, 0x40, 0x00, 0xFF, 0x2F, 0x00}}));
+                    0x00, 0xC1, 0x05, 0x00, 0xD2, 0x30, 0x00, 0xE1, 0x00, 0x40, 0x00, 0xFF, 0x2F, 0x00}}));
     rig.timer.Step(1);
     EXPECT_EQ(rig.midi.Messages(),
-              (std::vector<DWORD>{0x504000, NoteOn(0x3C, 0x64), NoteOn(0x3E, 0x64), 0x05C1, 0x4000E1}));
+              (std::vector<DWORD>{0x504000, NoteOn(0x3C, 0x64), NoteOn(0x3E, 0x64), 0x05C1, 0x30D2, 0x4000E1}));
 }
 
 TEST_F(SequencerTest, FailedStartKeepsTheSongAndItsPath) {
@@ -186,6 +188,36 @@ TEST_F(SequencerTest, PlayerStaysInsideTheTrack) {
         EXPECT_LE(t.readPos, t.data + t.length);
         seq.CloseMidiOut();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window thread starts and stops songs while the timer thread restarts them: a song without
+// tracks restarts on every tick, loading the file and replacing the song each time.
+TEST(SequencerThreadsTest, WindowThreadAndRestartingTicksStayApart) {
+    platform::headless::RecordingMidi midi;
+    const std::string dir = platform::headless::ProgramHarness::MakeTempDir();
+    const std::string empty = dir + "/empty.mid", song = dir + "/song.mid";
+    WriteFile(empty, Header(1, 0, 96));
+    WriteFile(song, Song(96, {{0x00, 0x90, 0x3C, 0x64, 0x01, 0xFF, 0x2F, 0x00}}));
+    MidiSequencer seq;
+    seq.OpenMusicDevice();
+    for (int i = 0; i < 40; ++i) {
+        seq.StartSong(i % 2 ? empty.c_str() : song.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        if (i % 5 == 4) {
+            seq.CloseMidiOut();
+            seq.OpenMusicDevice();
+        }
+    }
+    seq.CloseMidiOut();
+    EXPECT_EQ(seq.TimerActive, 0);
+    EXPECT_EQ(midi.OpenPorts(), 0);
+    const std::size_t records = midi.Records().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(midi.Records().size(), records) << "nothing ticks after the close";
 }
 
 }  // namespace
