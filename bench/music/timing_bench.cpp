@@ -122,8 +122,11 @@ void Count(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     if (times->size() < times->capacity()) times->push_back(bench_music::NowUs());
 }
 
-// The timer thread's schedule: how late each tick comes against the absolute 1 ms grid.
+// The timer thread's schedule: how late each tick comes against the absolute 1 ms grid, with ticks
+// held punctual (an ALSA port open) or let run in batches (the built-in synthesizer).
 void BM_TimerSchedule(benchmark::State& state) {
+    const bool punctual = state.range(0) != 0;
+    if (punctual) platform::midi::HoldPunctualTicks(true);
     platform::midi::ThreadTimer timer;
     std::vector<std::int64_t> times;
     times.reserve(3000);
@@ -140,8 +143,9 @@ void BM_TimerSchedule(benchmark::State& state) {
         state.counters["median_late_ms"] = late[late.size() / 2];
         state.counters["worst_late_ms"] = late.back();
     }
+    if (punctual) platform::midi::HoldPunctualTicks(false);
 }
-BENCHMARK(BM_TimerSchedule)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TimerSchedule)->ArgName("punctual")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // CPU of the timer thread while a dense 16-track song plays (the messages go into a ring).
 void BM_TimerThreadCpuWhilePlaying(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "platform/midi/alsa_ports.h"
 
+#include "platform/midi/timer_service.h"
+
 #ifdef PINTALOO_WITH_ALSA
 #include <alsa/asoundlib.h>
 
@@ -19,8 +21,11 @@ snd_seq_t* OpenSequencer() {
 
 class AlsaPort : public Port {
 public:
-    AlsaPort(snd_seq_t* seq, int port, snd_midi_event_t* encoder) : seq_(seq), port_(port), encoder_(encoder) {}
+    AlsaPort(snd_seq_t* seq, int port, snd_midi_event_t* encoder) : seq_(seq), port_(port), encoder_(encoder) {
+        HoldPunctualTicks(true);
+    }
     ~AlsaPort() override {
+        HoldPunctualTicks(false);
         snd_midi_event_free(encoder_);
         snd_seq_close(seq_);
     }

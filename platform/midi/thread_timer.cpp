@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::core {
 extern thread_local bool NoPresentOnSleep;
@@ -21,9 +22,16 @@ std::int64_t NowNs() {
 // instead of firing every missed tick at once.
 constexpr std::int64_t kMaxLagNs = 100'000'000;
 
+// Batched ticks come at most this late; well inside the built-in synthesizer's latency.
+constexpr std::int64_t kBatchSlackNs = 3'000'000;
+
 thread_local std::int64_t runningTickDueUs = -1;
+std::atomic<int> punctualHolds{0};
 
 }  // namespace
+
+void HoldPunctualTicks(bool hold) { punctualHolds.fetch_add(hold ? 1 : -1); }
+bool PunctualTicksHeld() { return punctualHolds.load() > 0; }
 
 std::int64_t TickDueMicros() { return runningTickDueUs; }
 
@@ -72,7 +80,8 @@ void ThreadTimer::Run() {
         std::int64_t now = NowNs();
         if (next->dueNs > now) {
             // The condition variable's steady clock is CLOCK_MONOTONIC, the clock of dueNs.
-            auto wake = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(next->dueNs));
+            const std::int64_t slack = PunctualTicksHeld() ? 0 : kBatchSlackNs;
+            auto wake = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(next->dueNs + slack));
             changed_.wait_until(hold, wake);
             continue;
         }

@@ -22,6 +22,12 @@ public:
 // sounds on time.
 std::int64_t TickDueMicros();
 
+// An output that plays each message the moment it arrives (an ALSA port) needs every tick on time,
+// and holds the timer to that while it is open. Without one, the timer thread may run ticks in
+// small batches, each stamped with its own due time, and wake a quarter as often.
+void HoldPunctualTicks(bool hold);
+bool PunctualTicksHeld();
+
 // Null restores the timer thread.
 void SetTimerService(TimerService* service);
 TimerService& CurrentTimerService();
