@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform::midi {
 namespace {
@@ -57,7 +56,6 @@ BuiltInSynth::~BuiltInSynth() {
 }
 
 std::string BuiltInSynth::FindSoundFont() {
-    if (const char* chosen = std::getenv("PINTALOO_SOUNDFONT")) return chosen;
     for (const char* path : kSoundFonts)
         if (IsFile(path)) return path;
     return {};

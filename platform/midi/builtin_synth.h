@@ -50,7 +50,7 @@ public:
     // Frames of the output at which each note-on took effect; for the timing benchmark.
     void RecordOnsets(std::vector<std::int64_t>* onsets) { onsets_ = onsets; }
 
-    // The SoundFont the synthesizer uses: $PINTALOO_SOUNDFONT, else the first installed one.
+    // The installed General MIDI SoundFont the synthesizer uses (TimGM6mb first); empty if none.
     static std::string FindSoundFont();
 
 private:
