@@ -183,6 +183,7 @@ void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
 }
 
 void BuiltInSynth::MixInto(std::int16_t* stereo, int frames) {
+    if (!Loaded()) return;
     for (int at = 0; at < frames; at += kChunkFrames) {
         const int n = std::min(kChunkFrames, frames - at);
         RenderFloat(left_.data(), right_.data(), n);

@@ -31,7 +31,6 @@ MMRESULT midiOutGetDevCapsA(UINT_PTR device, MIDIOUTCAPSA* caps, UINT size) {
     } else if (!backend.Name(static_cast<UINT>(device), caps->szPname, sizeof(caps->szPname))) {
         return MMSYSERR_ERROR;
     }
-    caps->wVoices = 0;
     caps->wChannelMask = 0xFFFF;
     return MMSYSERR_NOERROR;
 }
