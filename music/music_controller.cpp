@@ -22,19 +22,16 @@ void MusicController::InitMusic() {
         song.Path[0] = 0;
         return;
     }
-    // PENDING: open the MIDI output device through the sequencer (OpenMusicDevice) once the MIDI
-    // sequencer lands.
+    Sequencer.OpenMusicDevice();
     PlayMusic();
 }
 
 void MusicController::PlayMusic() {
     if (!AppActive) return;
-    // PENDING: StartSong with Songs[CurrentSong].Path once the MIDI loader and sequencer land.
+    Sequencer.StartSong(Songs[CurrentSong].Path);
 }
 
-void MusicController::CloseMusic() {
-    // PENDING: CloseMidiOut (stop playback, close the device, free the song) once the sequencer lands.
-}
+void MusicController::CloseMusic() { Sequencer.CloseMidiOut(); }
 
 void MusicController::OnActivateApp(WPARAM active) {
     AppActive = active ? 1 : 0;

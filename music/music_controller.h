@@ -1,5 +1,6 @@
 // The background music: plays while the program is the active application.
 #pragma once
+#include "music/midi_sequencer.h"
 #include "platform/types.h"
 
 class SongEntry {
@@ -23,6 +24,7 @@ public:
     SongEntry Songs[1];
     int AppActive = 0;
     int MusicStarted = 0;
+    MidiSequencer Sequencer;
 };
 
 extern MusicController TheMusicController;

@@ -35,13 +35,18 @@ void SleepFor(std::uint64_t micros) {
 
 }  // namespace
 
+namespace platform::core {
+// Set on the music's timer thread, which sleeps too but must never draw.
+thread_local bool NoPresentOnSleep = false;
+}
+
 DWORD GetTickCount() { return TickAt(NowMicros()); }
 
 DWORD timeGetTime() { return static_cast<DWORD>(NowMicros() / 1000u); }
 
 void Sleep(DWORD ms) {
     // The program sleeps between frames of its animations: show what it drew first.
-    platform::core::PresentIfDue(true);
+    if (!platform::core::NoPresentOnSleep) platform::core::PresentIfDue(true);
     SleepFor(static_cast<std::uint64_t>(ms) * 1000u);
 }
 

@@ -23,7 +23,14 @@ ProgramHarness::ProgramHarness(ProgramOptions options) : options_(std::move(opti
 }
 
 ProgramHarness::~ProgramHarness() {
-    if (!thread_.joinable()) return;
+    if (thread_.joinable()) EndProgram();
+    // Whether the test or this destructor ended the program: nothing may reach this host afterwards
+    // (the music's static objects still sleep, and so present, at process exit).
+    print::SetPrintService(nullptr);
+    SetHost(nullptr);
+}
+
+void ProgramHarness::EndProgram() {
     // Ask the program to end as a person would: a close request, then Enter for the ending screen
     // and any box, until it has ended (real time, so a slow machine still gets there).
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -38,8 +45,6 @@ ProgramHarness::~ProgramHarness() {
         std::_Exit(3);
     }
     thread_.join();
-    print::SetPrintService(nullptr);
-    SetHost(nullptr);
 }
 
 std::string ProgramHarness::MakeTempDir() {

@@ -58,6 +58,7 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
+    void EndProgram();
     ProgramOptions options_;
     HeadlessHost host_;
     RecordingPrinters printers_;

@@ -13,6 +13,8 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 #include <map>
 #include <utility>
 
+#include "platform/midi/system_midi.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -22,10 +24,27 @@ constexpr int kChannels = 2;
 constexpr int kBufferFrames = 512;
 constexpr int kEffectChannel = 0;
 
+// The music's synthesizer adds its output to the mixed effects, in the audio callback.
+void MixMusic(void* synth, Uint8* stream, int bytes) {
+    static_cast<platform::midi::BuiltInSynth*>(synth)->MixInto(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
 class SdlAudio : public platform::AudioOut {
 public:
-    SdlAudio() = default;
+    SdlAudio() {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) && channels == kChannels && format == AUDIO_S16SYS) {
+            platform::midi::SynthOptions options;
+            options.sampleRate = rate;
+            synth_ = std::make_unique<platform::midi::BuiltInSynth>(options);
+            Mix_SetPostMix(MixMusic, synth_.get());
+            platform::midi::TheSystemBackend().AttachSynth(synth_.get());
+        }
+    }
     ~SdlAudio() override {
+        platform::midi::TheSystemBackend().AttachSynth(nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& entry : chunks_) {
             if (entry.second) {
@@ -64,6 +83,7 @@ private:
     }
 
     std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
+    std::unique_ptr<platform::midi::BuiltInSynth> synth_;
 };
 
 }  // namespace
@@ -83,5 +103,8 @@ std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
     }
     // Keeps the effect channel out of any later Mix_PlayChannel(-1, ...) of the music side.
     Mix_ReserveChannels(kEffectChannel + 1);
+    // The effects peak at full scale: at half volume (-6 dBFS) they stand 6 dB over the music's
+    // peaks (-12 dBFS), and the two together stay below full scale.
+    Mix_Volume(kEffectChannel, MIX_MAX_VOLUME / 2);
     return std::make_unique<SdlAudio>();
 }

@@ -1,0 +1,201 @@
+#include "platform/midi/builtin_synth.h"
+
+#include "platform/midi/timer_service.h"
+
+#include <dlfcn.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::midi {
+namespace {
+
+constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                                       "/usr/share/soundfonts/default.sf2"};
+// One audio buffer (512 frames) fits a chunk, so the output clock is read once per buffer.
+constexpr int kChunkFrames = 4096;
+// After the last voice ends, the reverb rings on this long before rendering stops.
+constexpr int kTailSeconds = 2;
+// A callback further than this from the output's clock starts it afresh (the first buffer, a
+// stalled device) instead of being smoothed in.
+constexpr double kReanchorUs = 25'000;
+
+std::int64_t MonotonicUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// FluidSynth loads SoundFont samples in OpenMP loops, which would start a pool of one thread per
+// core and keep it. One thread loads TimGM6mb in well under a second.
+void OneOpenMpThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
+fluid_synth_t* Synth(const std::atomic<fluid_synth_t*>& s) { return s.load(std::memory_order_acquire); }
+
+}  // namespace
+
+BuiltInSynth::BuiltInSynth(SynthOptions options) : options_(std::move(options)) {
+    left_.resize(kChunkFrames);
+    right_.resize(kChunkFrames);
+}
+
+BuiltInSynth::~BuiltInSynth() {
+    if (fluid_synth_t* synth = Synth(synth_)) delete_fluid_synth(synth);
+    if (settings_) delete_fluid_settings(static_cast<fluid_settings_t*>(settings_));
+}
+
+std::string BuiltInSynth::FindSoundFont() {
+    for (const char* path : kSoundFonts)
+        if (IsFile(path)) return path;
+    return {};
+}
+
+bool BuiltInSynth::Load() {
+    if (Loaded()) return true;
+    // The program runs silently without its SoundFont; FluidSynth's complaints would only worry a
+    // parent who started it from a terminal.
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    std::string font = options_.soundFont.empty() ? FindSoundFont() : options_.soundFont;
+    if (!IsFile(font)) return false;
+    OneOpenMpThread();
+    auto* settings = new_fluid_settings();
+    if (!settings) return false;
+    fluid_settings_setnum(settings, "synth.sample-rate", options_.sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", options_.gain);
+    // Only the audio thread touches the synthesizer once it is loaded; messages reach it through
+    // the ring, so FluidSynth's own lock is not needed, nor any thread of its own.
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings, "synth.polyphony", 128);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        return false;
+    }
+    settings_ = settings;
+    synth_.store(synth, std::memory_order_release);
+    return true;
+}
+
+std::int64_t BuiltInSynth::Now() const { return options_.clockUs ? options_.clockUs() : MonotonicUs(); }
+
+std::int64_t BuiltInSynth::MessageTime() const {
+    if (options_.clockUs) return options_.clockUs();
+    const std::int64_t due = TickDueMicros();
+    return due >= 0 ? due : MonotonicUs();
+}
+
+void BuiltInSynth::Post(DWORD message) { ring_.Push(TimedEvent{MessageTime(), message}); }
+
+void BuiltInSynth::PostReset() { ring_.Push(TimedEvent{MessageTime(), kResetEvent}); }
+
+void BuiltInSynth::Apply(std::uint32_t m) {
+    fluid_synth_t* synth = Synth(synth_);
+    if (m == kResetEvent) {
+        fluid_synth_all_sounds_off(synth, -1);
+        for (int ch = 0; ch < 16; ++ch) fluid_synth_cc(synth, ch, 121, 0);
+        return;
+    }
+    const int status = m & 0xFF, ch = status & 0x0F, d1 = (m >> 8) & 0x7F, d2 = (m >> 16) & 0x7F;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, ch, d1); break;
+    case 0x90:
+        if (d2 == 0) {
+            fluid_synth_noteoff(synth, ch, d1);
+        } else {
+            fluid_synth_noteon(synth, ch, d1, d2);
+            if (onsets_) onsets_->push_back(framesDone_);
+        }
+        break;
+    case 0xA0: fluid_synth_key_pressure(synth, ch, d1, d2); break;
+    case 0xB0: fluid_synth_cc(synth, ch, d1, d2); break;
+    case 0xC0: fluid_synth_program_change(synth, ch, d1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, ch, d1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, ch, d1 | d2 << 7); break;
+    default: break;  // a data byte sent as status 0, or no channel message at all
+    }
+}
+
+bool BuiltInSynth::Quiet() const { return ring_.Empty() && fluid_synth_get_active_voice_count(Synth(synth_)) == 0; }
+
+int BuiltInSynth::FrameOf(std::int64_t timeUs, int frames) {
+    double startUs = anchorUs_ + double(framesDone_) * 1e6 / options_.sampleRate;
+    double offset = std::floor((double(timeUs + options_.latencyUs) - startUs) * options_.sampleRate / 1e6);
+    return offset <= 0 ? 0 : offset >= frames ? frames : static_cast<int>(offset);
+}
+
+void BuiltInSynth::Render(float* left, float* right, int frames) {
+    // framesDone_ counts the frames before `left` throughout, so onsets and FrameOf agree.
+    int done = 0;
+    while (done < frames) {
+        int until = frames;
+        const TimedEvent* e = ring_.Peek();
+        if (e) until = std::max(done, FrameOf(e->timeUs, frames));
+        if (until > done) {
+            fluid_synth_write_float(Synth(synth_), until - done, left + done, 0, 1, right + done, 0, 1);
+            framesDone_ += until - done;
+            done = until;
+        }
+        if (e && until < frames) {
+            Apply(e->message);
+            ring_.Pop();
+        } else if (e && done == frames) {
+            break;
+        }
+    }
+}
+
+void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    if (!Loaded()) return;
+    const double nowUs = double(Now());
+    const double predicted = anchorUs_ + double(framesDone_) * 1e6 / options_.sampleRate;
+    if (!anchored_ || std::fabs(nowUs - predicted) > kReanchorUs) {
+        anchorUs_ = nowUs - double(framesDone_) * 1e6 / options_.sampleRate;
+        anchored_ = true;
+    } else {
+        // The audio device's clock and the system's drift apart slowly; callbacks jitter quickly.
+        anchorUs_ += (nowUs - predicted) / 32;
+    }
+    if (Quiet()) {
+        quietFrames_ = std::min(quietFrames_ + frames, kTailSeconds * options_.sampleRate + 1);
+        if (quietFrames_ > kTailSeconds * options_.sampleRate) {
+            framesDone_ += frames;
+            return;
+        }
+    } else {
+        quietFrames_ = 0;
+    }
+    Render(left, right, frames);
+}
+
+void BuiltInSynth::MixInto(std::int16_t* stereo, int frames) {
+    if (!Loaded()) return;
+    for (int at = 0; at < frames; at += kChunkFrames) {
+        const int n = std::min(kChunkFrames, frames - at);
+        RenderFloat(left_.data(), right_.data(), n);
+        if (quietFrames_ > kTailSeconds * options_.sampleRate) continue;
+        std::int16_t* out = stereo + 2 * at;
+        for (int i = 0; i < n; ++i) {
+            int l = out[2 * i] + static_cast<int>(std::lrint(left_[i] * 32767.0f));
+            int r = out[2 * i + 1] + static_cast<int>(std::lrint(right_[i] * 32767.0f));
+            out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -32768, 32767));
+            out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(r, -32768, 32767));
+        }
+    }
+}
+
+}  // namespace platform::midi

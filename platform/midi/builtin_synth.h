@@ -1,0 +1,77 @@
+// The built-in synthesizer: FluidSynth with a General MIDI SoundFont, rendered on the audio thread
+// into the same output as the sound effects. Messages are stamped with the time they were sent and
+// sound a constant latency later, at the matching frame of the output, so the music keeps the
+// sequencer's timing to well under a buffer.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/midi/event_ring.h"
+#include "platform/types.h"
+
+struct _fluid_synth_t;
+
+namespace platform::midi {
+
+struct SynthOptions {
+    int sampleRate = 44100;
+    // How long after its tick was due a message sounds: one audio buffer (11.6 ms) plus room for
+    // a timer tick that runs up to about 28 ms late on a busy machine. Music is not interactive.
+    std::int64_t latencyUs = 40'000;
+    // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
+    // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
+    double gain = 0.5;
+    std::string soundFont;  // empty: the installed General MIDI SoundFont
+    std::function<std::int64_t()> clockUs;  // empty: the monotonic clock
+};
+
+class BuiltInSynth {
+public:
+    explicit BuiltInSynth(SynthOptions options = {});
+    ~BuiltInSynth();
+
+    // Creates FluidSynth and loads the SoundFont the first time; false when that fails.
+    bool Load();
+    bool Loaded() const { return synth_.load(std::memory_order_acquire) != nullptr; }
+
+    // Any thread: queue a message or a reset, stamped with the clock.
+    void Post(DWORD message);
+    void PostReset();
+
+    // Audio thread: adds frames of the synthesizer's output to interleaved 16-bit stereo. Costs
+    // next to nothing while no note sounds.
+    void MixInto(std::int16_t* stereo, int frames);
+    // The same into float stereo (for offline rendering).
+    void RenderFloat(float* left, float* right, int frames);
+
+    // Frames of the output at which each note-on took effect; for the timing benchmark.
+    void RecordOnsets(std::vector<std::int64_t>* onsets) { onsets_ = onsets; }
+
+    // The installed General MIDI SoundFont the synthesizer uses (TimGM6mb first); empty if none.
+    static std::string FindSoundFont();
+
+private:
+    std::int64_t Now() const;
+    std::int64_t MessageTime() const;
+    int FrameOf(std::int64_t timeUs, int frames);
+    void Apply(std::uint32_t message);
+    void Render(float* left, float* right, int frames);
+    bool Quiet() const;
+
+    SynthOptions options_;
+    void* settings_ = nullptr;
+    std::atomic<_fluid_synth_t*> synth_{nullptr};
+    EventRing ring_;
+    // The output's clock: the time of frame 0 of the stream, smoothed over many buffers.
+    std::int64_t framesDone_ = 0;
+    double anchorUs_ = 0;
+    bool anchored_ = false;
+    int quietFrames_ = 0;
+    std::vector<float> left_, right_;
+    std::vector<std::int64_t>* onsets_ = nullptr;
+};
+
+}  // namespace platform::midi

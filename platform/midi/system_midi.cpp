@@ -1,0 +1,81 @@
+#include "platform/midi/system_midi.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform::midi {
+namespace {
+
+class SynthPort : public Port {
+public:
+    explicit SynthPort(BuiltInSynth* synth) : synth_(synth) {}
+    // A closed device leaves no note hanging.
+    ~SynthPort() override { synth_->PostReset(); }
+    void Send(DWORD message) override { synth_->Post(message); }
+    void Reset() override { synth_->PostReset(); }
+
+private:
+    BuiltInSynth* synth_;
+};
+
+std::atomic<Backend*> installed{nullptr};
+
+}  // namespace
+
+std::unique_ptr<Port> OpenSynthPort(BuiltInSynth* synth) {
+    if (!synth || !synth->Load()) return nullptr;
+    return std::make_unique<SynthPort>(synth);
+}
+
+void SystemBackend::AttachSynth(BuiltInSynth* synth) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    synth_ = synth;
+}
+
+UINT SystemBackend::Count() {
+    std::vector<AlsaPortAddress> ports = ListAlsaPorts();
+    std::lock_guard<std::mutex> hold(mutex_);
+    ports_ = std::move(ports);
+    return static_cast<UINT>(ports_.size()) + (synth_ ? 1 : 0);
+}
+
+bool SystemBackend::Name(UINT device, char* name, std::size_t size) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (synth_ && device == 0) {
+        std::snprintf(name, size, "%s", kBuiltInSynthName);
+        return true;
+    }
+    const std::size_t index = device - (synth_ ? 1 : 0);
+    if (index >= ports_.size()) return false;
+    std::snprintf(name, size, "%s", ports_[index].name.c_str());
+    return true;
+}
+
+std::unique_ptr<Port> SystemBackend::Open(UINT device) {
+    BuiltInSynth* synth = nullptr;
+    AlsaPortAddress address;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        synth = synth_;
+        if (device == MIDI_MAPPER || (synth && device == 0)) return OpenSynthPort(synth);
+        const std::size_t index = device - (synth ? 1 : 0);
+        if (index >= ports_.size()) return nullptr;
+        address = ports_[index];
+    }
+    return OpenAlsaPort(address);
+}
+
+SystemBackend& TheSystemBackend() {
+    // Never destroyed, like the timer thread: static objects may close devices at process exit.
+    static SystemBackend* backend = new SystemBackend;
+    return *backend;
+}
+
+void SetBackend(Backend* backend) { installed.store(backend); }
+
+Backend& CurrentBackend() {
+    if (Backend* backend = installed.load()) return *backend;
+    return TheSystemBackend();
+}
+
+}  // namespace platform::midi
