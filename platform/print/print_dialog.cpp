@@ -267,10 +267,11 @@ bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
     state.choice = &choice;
     choice.selected = std::clamp(choice.selected, 0, static_cast<int>(choice.destinations.size()) - 1);
     state.firstRow = std::max(0, choice.selected - kVisibleRows + 1);
-    core::Window* owner = ownerHandle ? core::TopLevelOf(core::FindWindow(ownerHandle)) : nullptr;
+    // Only the owner's handle is kept: a session that ends under the dialog destroys the owner.
+    core::Window* topOwner = ownerHandle ? core::TopLevelOf(core::FindWindow(ownerHandle)) : nullptr;
+    HWND owner = topOwner ? topOwner->handle() : nullptr;
     HWND hwnd = CreateWindowExA(0, kClassName, "Print", WS_POPUP, 0, 0, platform::kScreenWidth,
-                                platform::kScreenHeight, owner ? owner->handle() : nullptr, nullptr, nullptr,
-                                nullptr);
+                                platform::kScreenHeight, owner, nullptr, nullptr, nullptr);
     core::Window* window = core::FindWindow(hwnd);
     if (window == nullptr) return false;
     state.title = BoldFont(-48);
@@ -279,21 +280,22 @@ bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
     state.hint = BoldFont(-16);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HWND previousFocus = GetFocus();
-    const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner->handle());
-    if (owner) EnableWindow(owner->handle(), FALSE);
+    const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
+    if (owner) EnableWindow(owner, FALSE);
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
-    core::RunModalLoop(window, owner);
+    core::RunModalLoop(window, core::FindWindow(owner));
     window = core::FindWindow(hwnd);
     const bool print = window != nullptr && window->dialogEnded && window->dialogResult == IDOK;
-    if (owner && ownerWasEnabled && core::FindWindow(owner->handle())) EnableWindow(owner->handle(), TRUE);
+    const bool ownerThere = owner != nullptr && core::FindWindow(owner) != nullptr;
+    if (ownerThere && ownerWasEnabled) EnableWindow(owner, TRUE);
     if (window) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
     if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
     // The job that follows does not wait for the message loop: show what the dialog covered now.
-    if (owner && core::FindWindow(owner->handle())) UpdateWindow(owner->handle());
+    if (ownerThere) UpdateWindow(owner);
     for (HFONT font : {state.title, state.big, state.caption, state.hint}) DeleteObject(font);
     return print;
 }
