@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,9 @@
 #include "pages/load_pages.h"
 #include "platform/core/message_box.h"
 #include "screen/button_layout.h"
+#include "tests/app/page_model.h"
 #include "tests/app/program_fixture.h"
+#include "tests/app/run_settings.h"
 
 namespace app_test {
 namespace {
@@ -36,18 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScriptSteps = 24;
 constexpr int kSlots = 4;  // kills under way at once
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
-}
-
-fs::path PagePath(const fs::path& workDir, int index) {
-    std::string relative = PagePaths[index];
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    return workDir / relative;
-}
 
 // Clicks and waits, as a child waits for a fill to end: input given during one is dropped.
 void ClickAndWait(ProgramHarness& program, int x, int y) {
@@ -80,9 +69,9 @@ void ClickMiddle(ProgramHarness& program, const ControlRecord& button) {
         if (keep.empty()) return;
         for (int index = 0; index < kPageCount; ++index) {
             struct stat st {};
-            if (stat(PagePath(workDir, index).c_str(), &st) != 0 || seen[index] == st.st_ino) continue;
+            if (stat(PageFilePath(workDir, index).c_str(), &st) != 0 || seen[index] == st.st_ino) continue;
             seen[index] = st.st_ino;
-            fs::copy_file(PagePath(workDir, index), keep / (std::to_string(index) + "." + std::to_string(kept++)));
+            fs::copy_file(PageFilePath(workDir, index), keep / (std::to_string(index) + "." + std::to_string(kept++)));
         }
     };
     keepNewVersions();
@@ -154,7 +143,7 @@ protected:
         FreshPages(folder);
         fs::create_directories(keep);
         Versions versions(kPageCount);
-        for (int index = 0; index < kPageCount; ++index) versions[index].push_back(Bytes(PagePath(folder, index)));
+        for (int index = 0; index < kPageCount; ++index) versions[index].push_back(Bytes(PageFilePath(folder, index)));
         Child child = Spawn(folder, runtimeDir, keep);
         char ready = 0;
         EXPECT_EQ(read(child.pipe, &ready, 1), 1);
@@ -178,9 +167,8 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
     for (const auto& page : versions) written += page.size() - 1;
     ASSERT_GE(written, static_cast<std::size_t>(kScriptSteps)) << "the script saves a page at every move";
 
-    const std::uint64_t kills = EnvNumber("PINTALOO_KILLS", 1000);
-    const std::uint64_t seed = EnvNumber("PINTALOO_KILL_SEED", static_cast<std::uint64_t>(
-                                                                   std::chrono::system_clock::now().time_since_epoch().count()));
+    const std::uint64_t kills = SettingOr("PINTALOO_KILLS", 1000);
+    const std::uint64_t seed = SeedFrom("PINTALOO_KILL_SEED");
     std::printf("kills: %llu within %lld us of the script, PINTALOO_KILL_SEED=%llu\n",
                 static_cast<unsigned long long>(kills), static_cast<long long>(scriptMicros),
                 static_cast<unsigned long long>(seed));
@@ -200,7 +188,7 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
 
     const auto check = [&](Slot& slot) {
         for (int index = 0; index < kPageCount; ++index) {
-            const fs::path path = PagePath(slot.folder, index);
+            const fs::path path = PageFilePath(slot.folder, index);
             ASSERT_TRUE(fs::exists(path)) << "kill " << slot.number << " after " << slot.delay << " us: " << path
                                           << " is gone";
             const std::vector<char> bytes = Bytes(path);

@@ -21,21 +21,16 @@
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
-#include "platform/core/screen.h"
 #include "screen/button_layout.h"
 #include "tests/app/page_model.h"
 #include "tests/app/program_fixture.h"
+#include "tests/app/run_settings.h"
 
 namespace app_test {
 namespace {
 
 constexpr int kPageX = 90, kPageY = 90;
 constexpr int kScreenCheckEvery = 200;
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
-}
 
 bool Inside(const ControlRecord& r, int x, int y) {
     return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
@@ -112,12 +107,7 @@ public:
     }
 
 private:
-    fs::path PageFile(int index) const {
-        std::string relative = PagePaths[index];
-        for (char& c : relative)
-            if (c == '\\') c = '/';
-        return fs::path(workDir_) / relative;
-    }
+    fs::path PageFile(int index) const { return PageFilePath(workDir_, index); }
 
     int Random(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
 
@@ -312,10 +302,8 @@ private:
 class Monkey : public ProgramTest {};
 
 TEST_F(Monkey, RandomUseChangesNoPageButByItsFillsAndClears) {
-    const std::uint64_t events = EnvNumber("PINTALOO_MONKEY_EVENTS", 100000);
-    const std::uint64_t seed =
-        EnvNumber("PINTALOO_MONKEY_SEED", static_cast<std::uint64_t>(
-                                              std::chrono::system_clock::now().time_since_epoch().count()));
+    const std::uint64_t events = SettingOr("PINTALOO_MONKEY_EVENTS", 100000);
+    const std::uint64_t seed = SeedFrom("PINTALOO_MONKEY_SEED");
     std::printf("monkey: %llu events, PINTALOO_MONKEY_SEED=%llu\n", static_cast<unsigned long long>(events),
                 static_cast<unsigned long long>(seed));
     SCOPED_TRACE("repeat with PINTALOO_MONKEY_SEED=" + std::to_string(seed));

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/page_sequence.h"
+
 namespace app_test {
 
 namespace {
@@ -23,6 +25,13 @@ std::optional<ModelPage> Refuse(std::string* why, std::string reason) {
 }
 
 }  // namespace
+
+std::filesystem::path PageFilePath(const std::filesystem::path& workDir, int index) {
+    std::string relative = PagePaths[index];
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    return workDir / relative;
+}
 
 std::optional<ModelPage> ReadModelPage(const std::filesystem::path& path, std::string* why) {
     std::ifstream in(path, std::ios::binary);

@@ -19,6 +19,9 @@ struct ModelPage {
     bool operator==(const ModelPage&) const = default;
 };
 
+// The file of page index `index` in a working folder.
+std::filesystem::path PageFilePath(const std::filesystem::path& workDir, int index);
+
 // Either form of page file; empty with the reason in `why` when it is not one.
 std::optional<ModelPage> ReadModelPage(const std::filesystem::path& path, std::string* why = nullptr);
 
