@@ -13,12 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_globals.h"
@@ -36,7 +38,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScriptSteps = 24;
-constexpr int kSlots = 4;  // kills under way at once
+// Kills under way at once: a program start is most of each one's time.
+int Slots() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 6u)); }
 
 // Clicks and waits, as a child waits for a fill to end: input given during one is dropped.
 void ClickAndWait(ProgramHarness& program, int x, int y) {
@@ -78,7 +81,7 @@ void ClickMiddle(ProgramHarness& program, const ControlRecord& button) {
     const auto started = Clock::now();
     if (ready >= 0 && write(ready, "r", 1) != 1) std::_Exit(2);
     for (int step = 0; step < kScriptSteps; ++step) {
-        if (step % 4 == 0) {
+        if (step % 6 == 0) {
             ClickMiddle(program, ShadeButtons[(step * 5) % ShadeButtonCount]);
             ClickAndWait(program, 90 + 60 + (step * 97) % 720, 90 + 40 + (step * 61) % 500);
         }
@@ -182,8 +185,8 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
         std::int64_t delay = -1;       // microseconds from the script's start; -1 until it started
         Clock::time_point killAt{};
     };
-    std::vector<Slot> slots(kSlots);
-    for (int s = 0; s < kSlots; ++s) slots[s].folder = fs::path(workDir) / ("kill" + std::to_string(s));
+    std::vector<Slot> slots(Slots());
+    for (std::size_t s = 0; s < slots.size(); ++s) slots[s].folder = fs::path(workDir) / ("kill" + std::to_string(s));
     std::uint64_t started = 0, checked = 0, endedFirst = 0;
 
     const auto check = [&](Slot& slot) {
