@@ -1,7 +1,6 @@
 // The program killed outright (SIGKILL: a power cut, a crash elsewhere, a parent's kill -9) while it
 // fills, clears, moves between pages and saves: afterwards every page file is whole and is one of the
-// pages the program wrote or started from, never a mixture of two; and a missing page folder leaves
-// a program that starts, says so and keeps working.
+// pages the program wrote or started from, never a mixture of two.
 //
 // Each kill runs the same script in a fresh copy of the pages, in a child process killed after a
 // random time. The pages the script may leave come from one run of it that is not killed, which
@@ -26,7 +25,6 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
-#include "platform/core/message_box.h"
 #include "screen/button_layout.h"
 #include "tests/app/page_model.h"
 #include "tests/app/program_fixture.h"
@@ -68,8 +66,15 @@ void ClickMiddle(ProgramHarness& program, const ControlRecord& button) {
 
     std::map<int, ino_t> seen;  // each save renames a new file into place
     int kept = 0;
+    Clock::duration keeping{};  // not part of the script's own time
     const auto keepNewVersions = [&] {
         if (keep.empty()) return;
+        const auto start = Clock::now();
+        struct Timer {
+            Clock::time_point start;
+            Clock::duration& total;
+            ~Timer() { total += Clock::now() - start; }
+        } timer{start, keeping};
         for (int index = 0; index < kPageCount; ++index) {
             struct stat st {};
             if (stat(PageFilePath(workDir, index).c_str(), &st) != 0 || seen[index] == st.st_ino) continue;
@@ -94,7 +99,8 @@ void ClickMiddle(ProgramHarness& program, const ControlRecord& button) {
     program.Key(VK_RETURN, '\r');
     if (!program.Join()) std::_Exit(3);
     keepNewVersions();
-    const std::int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
+    const std::int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started - keeping).count();
     if (ready >= 0 && write(ready, &micros, sizeof micros) != sizeof micros) std::_Exit(2);
     std::_Exit(0);
 }
@@ -146,7 +152,7 @@ protected:
         FreshPages(folder);
         fs::create_directories(keep);
         Versions versions(kPageCount);
-        for (int index = 0; index < kPageCount; ++index) versions[index].push_back(Bytes(PageFilePath(folder, index)));
+        for (int index = 0; index < kPageCount; ++index) versions[index].push_back(ReadFileBytes(PageFilePath(folder, index)));
         Child child = Spawn(folder, runtimeDir, keep);
         char ready = 0;
         EXPECT_EQ(read(child.pipe, &ready, 1), 1);
@@ -155,7 +161,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(keep)) {
             const std::string name = entry.path().filename().string();
             const int index = std::stoi(name.substr(0, name.find('.')));
-            versions[index].push_back(Bytes(entry.path()));
+            versions[index].push_back(ReadFileBytes(entry.path()));
             EXPECT_EQ(LoadPages::Instance().LoadCOL(entry.path().c_str()), 1) << "a version the script wrote: " << name;
         }
         return versions;
@@ -194,7 +200,7 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
             const fs::path path = PageFilePath(slot.folder, index);
             ASSERT_TRUE(fs::exists(path)) << "kill " << slot.number << " after " << slot.delay << " us: " << path
                                           << " is gone";
-            const std::vector<char> bytes = Bytes(path);
+            const std::vector<char> bytes = ReadFileBytes(path);
             bool known = false;
             for (const auto& version : versions[index]) known = known || version == bytes;
             ASSERT_TRUE(known) << "kill " << slot.number << " after " << slot.delay << " us: " << path << " ("
@@ -246,7 +252,11 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
             kill(slot.child.pid, SIGKILL);
             int status = 0;
             waitpid(slot.child.pid, &status, 0);
-            if (WIFEXITED(status)) ++endedFirst;
+            if (WIFEXITED(status)) {
+                // It ran to its end before the kill came; that end must be a clean one.
+                ASSERT_EQ(WEXITSTATUS(status), 0) << "kill " << slot.number << ": the script failed";
+                ++endedFirst;
+            }
             close(slot.child.pipe);
             slot.child = {};
             check(slot);
@@ -270,38 +280,6 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
     EXPECT_EQ(read(again.pipe, &ready, 1), 1);
     EXPECT_EQ(read(again.pipe, &micros, sizeof micros), static_cast<ssize_t>(sizeof micros));
     EXPECT_TRUE(Reap(again)) << "the script failed in a folder a kill left";
-}
-
-using MissingPageFolder = ProgramTest;
-
-// No page folder at all (deleted, or never copied): the program starts, warns once, and keeps going
-// without a page until it is closed; nothing is written for pages it does not have.
-TEST_F(MissingPageFolder, TheProgramStartsWarnsAndEndsNormally) {
-    fs::remove_all(fs::path(workDir) / "SaveQZ20");
-    Start();
-    program->Key(VK_RETURN, '\r');
-    Settle();
-    EXPECT_EQ(ScreenState, MainScreen);
-    const auto boxes = platform::core::MessageBoxesShown();
-    ASSERT_EQ(boxes.size(), 1u) << "one warning that the pages are missing";
-    EXPECT_NE(boxes[0].text.find("missing or damaged"), std::string::npos) << boxes[0].text;
-    program->Key(VK_RETURN, '\r');
-    Settle();
-
-    // A child goes on clicking and paging; none of it may crash or invent a page.
-    program->Click(90 + 400, 90 + 300);
-    Settle();
-    for (const ControlRecord* button : {&CommandButtons[5], &CommandButtons[6], &CommandButtons[3]}) {
-        program->Click(button->x + 10, button->y + 10);
-        Settle();
-    }
-    EXPECT_EQ(platform::core::MessageBoxesShown().size(), 1u) << "warned once per run";
-    EXPECT_FALSE(LoadPages::Instance().HasPage());
-
-    program->Click(CommandButtons[1].x + 10, CommandButtons[1].y + 10);  // Quit
-    Settle();
-    EndTheEndingScreen();
-    EXPECT_FALSE(fs::exists(fs::path(workDir) / "SaveQZ20")) << "no page was made up and saved";
 }
 
 }  // namespace

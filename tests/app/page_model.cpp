@@ -3,7 +3,6 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <iterator>
 
 #include "app/page_sequence.h"
 
@@ -33,10 +32,18 @@ std::filesystem::path PageFilePath(const std::filesystem::path& workDir, int ind
     return workDir / relative;
 }
 
+std::vector<char> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+    return bytes;
+}
+
 std::optional<ModelPage> ReadModelPage(const std::filesystem::path& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(why, "cannot be opened");
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!std::filesystem::exists(path)) return Refuse(why, "missing");
+    const std::vector<char> data = ReadFileBytes(path);
     if (data.size() < 62 || data[0] != 'P' || data[1] != 'G') return Refuse(why, "not a page file");
     ModelPage page;
     page.marker = LittleEndian<std::uint16_t>(data, 6);

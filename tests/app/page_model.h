@@ -22,6 +22,10 @@ struct ModelPage {
 // The file of page index `index` in a working folder.
 std::filesystem::path PageFilePath(const std::filesystem::path& workDir, int index);
 
+// A whole file in one read (empty when it cannot be read): fast enough to run between kills, and
+// under a sanitizer.
+std::vector<char> ReadFileBytes(const std::filesystem::path& path);
+
 // Either form of page file; empty with the reason in `why` when it is not one.
 std::optional<ModelPage> ReadModelPage(const std::filesystem::path& path, std::string* why = nullptr);
 
