@@ -34,31 +34,47 @@ grep -q '<svg' "$icons/scalable/apps/pintaloo.svg" 2>/dev/null || rw_fail "no sc
 echo "ok: installed program, launcher, desktop entry and icons"
 
 # The launcher as the desktop starts it: from some other folder, with only the prefix's bin on PATH.
+start_installed() {
+    (cd "$elsewhere" && exec env -u XDG_DATA_HOME HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" \
+        XDG_RUNTIME_DIR="$RW_WORK/run" SDL_AUDIODRIVER=dummy pintaloo) >"$RW_ART/program.log" 2>&1 &
+    RW_PID=$!
+    RW_WINDOW=""
+    local i
+    for i in $(seq 200); do
+        RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
+        [ -n "$RW_WINDOW" ] && break
+        kill -0 "$RW_PID" 2>/dev/null || rw_fail "the installed launcher ended before a window showed"
+        sleep 0.1
+    done
+    [ -n "$RW_WINDOW" ] || rw_fail "no window named \"$RW_TITLE\" from the installed launcher within 20 s"
+}
+
+quit_installed() {
+    rw_key q
+    rw_expect "ending-$1" 20 replaced @ "$RW_LAST"
+    rw_button $ENDING_QUIT
+    rw_expect_exit 10 "the ending screen's button"
+}
+
 rw_areas 1
 a=${RW_AREAS[0]}
-(cd "$elsewhere" && exec env -u XDG_DATA_HOME HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" \
-    XDG_RUNTIME_DIR="$RW_WORK/run" SDL_AUDIODRIVER=dummy pintaloo) >"$RW_ART/program.log" 2>&1 &
-RW_PID=$!
-RW_WINDOW=""
-for i in $(seq 200); do
-    RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
-    [ -n "$RW_WINDOW" ] && break
-    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the installed launcher ended before a window showed"
-    sleep 0.1
-done
-[ -n "$RW_WINDOW" ] || rw_fail "no window named \"$RW_TITLE\" from the installed launcher within 20 s"
+start_installed
 rw_expect intro 20 covered @
 rw_key Return
 rw_expect page1 20 page @ "$RW_SEED_PAGE"
 rw_click ${a/,/ }
 rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
-rw_key q
-rw_expect ending 20 replaced @ "$RW_LAST"
-rw_button $ENDING_QUIT
-rw_expect_exit 10 "the ending screen's button"
+quit_installed first
 [ -z "$(ls -A "$elsewhere")" ] || rw_fail "the launcher wrote into the folder it was started from"
 rw_check "the pages live in the home folder, page 1 with its fill" \
     file "$work/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29"
+
+# The next day: the launcher must not seed over the child's page.
+start_installed
+rw_expect intro-again 20 covered @
+rw_key Return
+rw_expect page1-again 20 page @ "$RW_SEED_PAGE" "fill:$a,29"
+quit_installed second
 
 # Others' files in the same prefix, and the child's pages: uninstall keeps both.
 mkdir -p "$prefix/share/applications" "$prefix/bin"
