@@ -27,10 +27,9 @@ void Repress(HWND button) {
     SendMessageA(button, BM_SETSTATE, FALSE, 0);
 }
 
-void SavePageAndCloseMusic() {
+void SavePageAndCloseMusic(SaveFailureReport report = SaveFailureReport::ShowFirstFailure) {
     TheMusicController.CloseMusic();
-    if (ScreenState == MainScreen && LoadPages::Instance().HasPage())
-        LoadPages::Instance().SaveBMP(PagePaths[PageSequence::Instance().Index()]);
+    if (ScreenState == MainScreen) SaveCurrentPage(report);
     SavedForClose = true;
 }
 
@@ -49,6 +48,18 @@ LRESULT OnClose(HWND window) {
     if (!SavedForClose) SavePageAndCloseMusic();
     RunDialog(window, 3, EndingProc, 0);
     EndingScreen = nullptr;
+    DestroyWindow(window);
+    return 0;
+}
+
+// The session ends (logout, shutdown, the terminal closed): nobody is there to click the ending
+// screen, so keep the colouring and end at once. Destroying the window posts the quit message, which
+// also ends the ending or About screen if one is up.
+LRESULT OnEndSession(HWND window, WPARAM ending) {
+    if (!ending) return 0;
+    LogMessage("MainWndProc : WM_ENDSESSION");
+    // A box here would hold the logout until somebody answers it.
+    if (!SavedForClose) SavePageAndCloseMusic(SaveFailureReport::LogOnly);
     DestroyWindow(window);
     return 0;
 }
@@ -184,6 +195,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnPaint(window);
     case WM_CLOSE:
         return OnClose(window);
+    case WM_ENDSESSION:
+        return OnEndSession(window, wParam);
     case WM_ACTIVATEAPP:
         TheMusicController.OnActivateApp(wParam);
         return 0;

@@ -1,7 +1,11 @@
 #include "app/page_sequence.h"
 
+#include <string>
+
 #include "app/app_globals.h"
+#include "diag/log.h"
 #include "pages/load_pages.h"
+#include "pages/page_file_writer.h"
 
 const char* const PagePaths[kPageCount] = {
     ".\\SaveQZ20\\p0001.q20", ".\\SaveQZ20\\p0002.q20", ".\\SaveQZ20\\p0003.q20", ".\\SaveQZ20\\p0004.q20",
@@ -28,12 +32,44 @@ constexpr int kTitleCellX = 414;
 constexpr int kTitleCellY = 701;
 
 bool NoPagesShown = false;
+bool SaveFailureShown = false;
+
+// A warning over the colouring screen. What the box covered is painted again at once: the first
+// warning comes from inside a paint, which would take a later invalidation as done.
+void Warn(const char* text) {
+    MessageBoxA(MainWindow, text, LoadText(kProgramNameText, 1), MB_OK | MB_ICONWARNING);
+    InvalidateRect(MainWindow, nullptr, FALSE);
+    UpdateWindow(MainWindow);
+}
 
 // Said once per run: the program stays usable and Up and Down keep trying.
 void WarnNoPages() {
     if (NoPagesShown) return;
     NoPagesShown = true;
-    MessageBoxA(MainWindow, LoadText(kNoPagesText, 0), LoadText(kProgramNameText, 1), MB_OK | MB_ICONWARNING);
+    Warn(LoadText(kNoPagesText, 0));
+}
+
+// The first failed save of a run is told to a parent who can act on it (free space, give the folder
+// back its rights); telling a child again at every page move would help no one.
+void ReportFailedSave(const char* path, DWORD reason, SaveFailureReport report) {
+    LogMessage("PageSequence::SaveCurrentPage : %s not saved, error %i", path, static_cast<int>(reason));
+    if (SaveFailureShown || report == SaveFailureReport::LogOnly) return;
+    SaveFailureShown = true;
+    char folder[1024] = {};
+    const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+    std::string where = length > 0 && length < sizeof folder ? std::string(folder) + "/" : std::string();
+    const std::string file = std::string(path).substr(2);  // after ".\"
+    const std::size_t slash = file.find('\\');
+    where += file.substr(0, slash);
+    std::string why = SystemErrorText(reason);
+    if (why.empty()) why = "error " + std::to_string(reason);
+    const std::string text = "The colouring of this page could not be saved and will be lost.\n\n"
+                             "Page file: " + file.substr(slash + 1) + "\n"
+                             "Folder: " + where + "\n"
+                             "Reason: " + why + "\n\n"
+                             "Free space on the disk, or let the program write to this folder\n"
+                             "and its page files. Later failures are not shown again.";
+    Warn(text.c_str());
 }
 
 int Step(int direction) {
@@ -43,7 +79,7 @@ int Step(int direction) {
 
 int MoveToLoadablePage(HWND window, int direction) {
     LoadPages& pages = LoadPages::Instance();
-    pages.SaveBMP(PagePaths[PageSequence::PageIndex]);
+    SaveCurrentPage();
     StepToLoadablePage(direction);
     pages.DrawPicDibToWindow(window);
     HDC hdc = GetDC(window);
@@ -91,6 +127,14 @@ void StepToLoadablePage(int direction) {
         if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) return;
     }
     if (!pages.HasPage()) WarnNoPages();
+}
+
+int SaveCurrentPage(SaveFailureReport report) {
+    LoadPages& pages = LoadPages::Instance();
+    const char* path = PagePaths[PageSequence::PageIndex];
+    if (pages.SaveBMP(path)) return 1;
+    if (pages.HasPage()) ReportFailedSave(path, GetLastError(), report);  // without a page nothing was lost
+    return 0;
 }
 
 int OnNextPage(HWND window) { return MoveToLoadablePage(window, PageSequence::Forward); }

@@ -34,6 +34,11 @@ public:
 void LoadFirstLoadablePage();
 // Moves at least one page in the direction, on to the first page that loads.
 void StepToLoadablePage(int direction);
+// Writes the current page to its file; every failure is logged. With ShowFirstFailure the first
+// failure of a run is also shown in a box that says what failed, where and why; an end that must not
+// wait for an answer (a signal, a logout) saves with LogOnly. 1 when written, 0 otherwise.
+enum class SaveFailureReport { ShowFirstFailure, LogOnly };
+int SaveCurrentPage(SaveFailureReport report = SaveFailureReport::ShowFirstFailure);
 int OnNextPage(HWND window);
 int OnPreviousPage(HWND window);
 void DrawTitleCell(HDC hdc);

@@ -27,7 +27,8 @@ void LoadPages::ClearPicDib(HWND window) {
     const int width = Width();
     const int height = Height();
     const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
-    m_lpDibWork = std::make_unique<BYTE[]>(std::max<std::size_t>(m_bmp.bmiHeader.biSizeImage, pixelCount));
+    // Sized by the page, not by biSizeImage: an eight-bit file keeps the value it was read with.
+    m_lpDibWork = std::make_unique<BYTE[]>(pixelCount);
     BYTE* const marks = m_lpDibWork.get();
     std::memset(marks, kNotReached, pixelCount);
     BYTE* const pixels = m_lpDib.get();

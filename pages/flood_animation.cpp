@@ -13,18 +13,20 @@ FloodAnimation::FloodAnimation(LoadPages& pages, HWND window, const FloodOptions
 void FloodAnimation::Frame(int x, int y) {
     if (options_.frameObserver) options_.frameObserver(options_.observerContext, x, y);
     if (!options_.frames) return;
-    DWORD now = GetTickCount();
-    while (now == lastRedraw_) now = GetTickCount();
+    // One frame per step of the clock, each shown within the step it was drawn in.
+    const DWORD now = WaitForTickAfter(lastRedraw_);
     lastRedraw_ = now;
     if (!looping_ && now > deadline_) {
         PlaySoundEffectLooped(loopSound_);
         looping_ = true;
     }
     pages_.DrawPicDibToWindow(window_);
+    GdiFlush();
 }
 
 void FloodAnimation::Finish() {
     if (!options_.frames) return;
     pages_.DrawPicDibToWindow(window_);
+    GdiFlush();
     if (looping_) StopSoundEffects();
 }

@@ -8,6 +8,7 @@ FloodMessageAction ClassifyFloodMessage(UINT message) {
         case WM_SETCURSOR:
             return FloodMessageAction::Dispatch;
         case WM_CLOSE:
+        case WM_ENDSESSION:
         case WM_QUIT:
             return FloodMessageAction::Defer;
         default:

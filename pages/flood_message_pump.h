@@ -1,6 +1,6 @@
 // The messages a flood dispatches while it runs. The flood holds the page buffer and the window, so
 // only what cannot replace the page, start another flood or destroy the window is dispatched; a
-// close or quit request waits until the flood has ended.
+// close, quit or end-of-session request waits until the flood has ended.
 #pragma once
 #include "platform/platform.h"
 

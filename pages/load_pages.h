@@ -14,6 +14,18 @@ struct PageBitmapInfo {
 };
 static_assert(sizeof(PageBitmapInfo) == 1064);
 
+// What a page file lacked behind its headers; the load keeps the missing pixels outline.
+struct PageShortfall {
+    std::size_t missingBytes = 0;  // pixel bytes the file should hold and does not
+    std::size_t expectedBytes = 0;
+    int incompleteRows = 0;  // rows of the file that lack some or all of their bytes
+    int rows = 0;
+    bool IsShort() const { return missingBytes != 0; }
+};
+
+// Bytes of one row of a one-bit page file: the width rounded up to 32 bits.
+constexpr std::size_t OneBitBytesPerLine(LONG width) { return ((static_cast<std::size_t>(width) + 31) / 32) * 4; }
+
 class LoadPagesBase {
 public:
     virtual ~LoadPagesBase();
@@ -54,6 +66,8 @@ public:
 
     // Why the last LoadCOL returned 0 ("" after a success), for the page tool.
     const std::string& RefusalReason() const { return m_refusal; }
+    // What the last loaded file lacked (nothing after a whole file), for the page tool.
+    const PageShortfall& Shortfall() const { return m_shortfall; }
     // The page size the loader accepts; tests use small pages.
     void AcceptPageSize(LONG width, LONG height);
     // Benchmarks switch the animation and the message checks off.
@@ -73,5 +87,6 @@ private:
     LONG m_acceptedWidth = kPageWidth;
     LONG m_acceptedHeight = kPageHeight;
     std::string m_refusal;
+    PageShortfall m_shortfall;
     FloodOptions m_floodOptions;
 };

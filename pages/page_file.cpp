@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "pages/page_file_writer.h"
 #include "pages/page_header_check.h"
 
 namespace {
@@ -35,13 +36,10 @@ std::size_t ReadUpTo(HFILE file, void* buffer, std::size_t count) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-bool WriteAll(HFILE file, const void* data, std::size_t count) {
-    return _hwrite(file, static_cast<LPCCH>(data), static_cast<long>(count)) == static_cast<long>(count);
-}
-
 // Rows of the file go bottom row first, like the buffer. Bytes the file lacks stay outline.
-void ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0, BYTE* pixels) {
-    const std::size_t bytesPerLine = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+// Returns the bytes of rows the file held.
+std::size_t ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0, BYTE* pixels) {
+    const std::size_t bytesPerLine = OneBitBytesPerLine(width);
     std::vector<BYTE> rows(bytesPerLine * height);
     const std::size_t got = ReadUpTo(file, rows.data(), rows.size());
     for (LONG row = 0; row < height; ++row) {
@@ -55,6 +53,16 @@ void ExpandOneBitRows(HFILE file, LONG width, LONG height, BYTE bit1, BYTE bit0,
         const LONG supplied = std::min<LONG>(width, static_cast<LONG>(count * 8));
         for (LONG x = 0; x < supplied; ++x) out[x] = (in[x >> 3] & (0x80 >> (x & 7))) ? bit1 : bit0;
     }
+    return got;
+}
+
+// What a file that came up short lacked, in pixel bytes and in rows of the file.
+PageShortfall ShortfallOf(std::size_t got, std::size_t rowBytes, LONG height) {
+    const std::size_t expected = rowBytes * static_cast<std::size_t>(height);
+    if (got >= expected) return {};
+    const std::size_t missing = expected - got;
+    return PageShortfall{missing, expected, static_cast<int>((missing + rowBytes - 1) / rowBytes),
+                         static_cast<int>(height)};
 }
 
 }  // namespace
@@ -100,22 +108,24 @@ int LoadPages::LoadCOL(const char* path) {
 
     BYTE bit1 = m_byBit1Index;
     BYTE bit0 = m_byBit0Index;
+    PageShortfall shortfall;
     if (oneBit) {
         const bool clearBitsAreOutline = info.bmiColors[0].rgbBlue == 0;
         bit1 = clearBitsAreOutline ? kUnfilledIndex : kOutlineIndex;
         bit0 = clearBitsAreOutline ? kOutlineIndex : kUnfilledIndex;
-        ExpandOneBitRows(file, width, height, bit1, bit0, pixels.get());
+        const std::size_t got = ExpandOneBitRows(file, width, height, bit1, bit0, pixels.get());
+        shortfall = ShortfallOf(got, OneBitBytesPerLine(width), height);
         for (int i = 0; i < 256; ++i)
             info.bmiColors[i] = RGBQUAD{PageColourTable[i].blue, PageColourTable[i].green, PageColourTable[i].red, 0};
         info.bmiHeader.biClrUsed = 0;
         info.bmiHeader.biBitCount = 8;
         fileHeader.bfOffBits = info.bmiHeader.biSize + 1038;
+        info.bmiHeader.biSizeImage = static_cast<DWORD>(pixelCount);
+        fileHeader.bfSize = info.bmiHeader.biSizeImage + fileHeader.bfOffBits;
     } else {
-        ReadUpTo(file, pixels.get(), pixelCount);
+        // The headers stay as read, so the page is written back as it came (biSizeImage included).
+        shortfall = ShortfallOf(ReadUpTo(file, pixels.get(), pixelCount), static_cast<std::size_t>(width), height);
     }
-    // The buffers of the clear wipe and the print copy are sized by this field.
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(pixelCount);
-    if (oneBit) fileHeader.bfSize = info.bmiHeader.biSizeImage + fileHeader.bfOffBits;
 
     m_bmfhead = fileHeader;
     m_bmp = info;
@@ -123,6 +133,7 @@ int LoadPages::LoadCOL(const char* path) {
     m_byBit1Index = bit1;
     m_byBit0Index = bit0;
     m_refusal.clear();
+    m_shortfall = shortfall;
     return 1;
 }
 
@@ -133,15 +144,11 @@ int LoadPages::SaveBMP(const char* path) {
         return 0;
     }
     // The page is written beside its file and renamed over it, so a failure never costs the old page.
-    const std::string temporary = std::string(path) + ".tmp";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
-    if (file == HFILE_ERROR) return 0;
-    FileCloser closer(file);
     const std::size_t pixelCount = static_cast<std::size_t>(Width()) * Height();
-    const bool written = WriteAll(file, &m_bmfhead, sizeof m_bmfhead) && WriteAll(file, &m_bmp, sizeof m_bmp) &&
-                         WriteAll(file, m_lpDib.get(), pixelCount) && _commit(file) == 0;
-    if (closer.Close() && written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return 1;
+    if (ReplaceFileWith(path, {{&m_bmfhead, sizeof m_bmfhead}, {&m_bmp, sizeof m_bmp}, {m_lpDib.get(), pixelCount}}))
+        return 1;
+    const DWORD reason = GetLastError();
     LogLastError();
-    DeleteFileA(temporary.c_str());
+    SetLastError(reason);  // for the caller's report
     return 0;
 }

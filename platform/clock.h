@@ -6,3 +6,7 @@
 DWORD GetTickCount();
 DWORD timeGetTime();
 void Sleep(DWORD ms);
+
+// Returns GetTickCount once it differs from `tick`, sleeping to the clock's next step instead of
+// reading it in a loop. What was drawn is presented first. Returns at once while the session ends.
+DWORD WaitForTickAfter(DWORD tick);

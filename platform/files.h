@@ -1,5 +1,7 @@
 // The old-style file calls over POSIX. Backslashes in paths are folder separators; share modes
 // become advisory locks, so two handles of this program exclude each other as the modes say.
+// Opening never blocks: a path that is not a regular file (a folder, a named pipe, a device) is
+// refused with ERROR_ACCESS_DENIED, so a caller treats it as it treats a missing file.
 #pragma once
 #include "platform/types.h"
 
@@ -52,6 +54,19 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE handle);  // files, mutexes
-BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);  // rename within a folder is atomic
+// A rename within a folder is atomic. A target its owner made read-only is not replaced
+// (ERROR_ACCESS_DENIED), as the original platform keeps read-only files.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+
+namespace platform {
+
+// Test-only fault seam, a full disk on demand (no product code calls it). After
+// FailFileWritesAfter(n) the writes of _lwrite, _hwrite and WriteFile put at most n more bytes on
+// disk, all files together; from then on they fail with ERROR_DISK_FULL as on a full disk (a write
+// that crosses the limit writes its first part, then fails). FailFileWritesAfter(-1) ends it.
+// Process-wide and safe from any thread, so a test can fill the disk under the running program.
+void FailFileWritesAfter(long long bytes);
+
+}  // namespace platform

@@ -73,6 +73,8 @@ struct BITMAP {
 };
 
 HDC CreateCompatibleDC(HDC reference);
+// Shows what was drawn on the screen now, instead of the next time the window thread waits.
+BOOL GdiFlush();
 BOOL DeleteDC(HDC hdc);
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);

@@ -4,6 +4,7 @@
 #include "app/page_sequence.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
+#include "pages/page_colour_table.h"
 #include "screen/bitmap_copy.h"
 #include "screen/button_layout.h"
 #include "screen/dialogs.h"
@@ -24,6 +25,16 @@ void DropQueuedInput(HWND window) {
     }
     while (PeekMessageA(&dropped, window, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
     }
+}
+
+// With every page file missing there is no page: the page area shows an empty page rather than
+// whatever was on the screen there before (a message box, the About picture) or the canvas's black.
+void DrawEmptyPage(HDC target) {
+    const PageColour& paper = PageColourTable[kUnfilledIndex];
+    HBRUSH brush = CreateSolidBrush(RGB(paper.red, paper.green, paper.blue));
+    const RECT area{FrameWidth, FrameWidth, RightBandLeft, BottomBandTop};
+    FillRect(target, &area, brush);
+    DeleteObject(brush);
 }
 
 }  // namespace
@@ -59,6 +70,7 @@ void PaintColouringScreen(HWND mainWindow, HDC paintDc) {
     {
         MemoryCanvas canvas(paintDc, ScreenWidth, ScreenHeight);
         DrawBorder(canvas.GetDc());
+        if (!LoadPages::Instance().HasPage()) DrawEmptyPage(canvas.GetDc());
         LoadPages::Instance().DrawPicDib(canvas.GetDc());
         DrawTitleCell(canvas.GetDc());
         canvas.CopyTo(paintDc, 0, 0);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/core/host.h"
 #include "platform/core/screen.h"
+#include "platform/core/session_end.h"
 
 namespace {
 
@@ -20,21 +21,36 @@ std::uint64_t NowMicros() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
 
+DWORD TickAt(std::uint64_t micros) { return static_cast<DWORD>(micros / kTickMicros * kTickMicros / 1000u); }
+
+void SleepFor(std::uint64_t micros) {
+    if (platform::Host* host = platform::core::HostOrNull()) {
+        host->SleepMicros(micros);
+        return;
+    }
+    timespec pause{static_cast<time_t>(micros / 1000000u), static_cast<long>(micros % 1000000u) * 1000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
-DWORD GetTickCount() { return static_cast<DWORD>(NowMicros() / kTickMicros * kTickMicros / 1000u); }
+DWORD GetTickCount() { return TickAt(NowMicros()); }
 
 DWORD timeGetTime() { return static_cast<DWORD>(NowMicros() / 1000u); }
 
 void Sleep(DWORD ms) {
-    platform::Host* host = platform::core::HostOrNull();
-    if (host == nullptr) {
-        timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-        }
-        return;
-    }
     // The program sleeps between frames of its animations: show what it drew first.
     platform::core::PresentIfDue(true);
-    host->SleepMicros(static_cast<std::uint64_t>(ms) * 1000u);
+    SleepFor(static_cast<std::uint64_t>(ms) * 1000u);
+}
+
+DWORD WaitForTickAfter(DWORD tick) {
+    platform::core::PresentIfDue(true);
+    for (;;) {
+        const std::uint64_t now = NowMicros();
+        const DWORD current = TickAt(now);
+        if (current != tick || platform::core::SessionEnding()) return current;
+        SleepFor((now / kTickMicros + 1) * kTickMicros - now);
+    }
 }

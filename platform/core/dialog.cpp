@@ -142,7 +142,10 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
                                  instance, nullptr);
         if (!firstControl) firstControl = c;
     }
-    if (owner) EnableWindow(owner->handle(), FALSE);
+    // The owner may be destroyed while the dialog runs (the session ends): hold its handle only.
+    const HWND topOwner = owner ? owner->handle() : nullptr;
+    owner = nullptr;
+    if (topOwner) EnableWindow(topOwner, FALSE);
     HWND previousFocus = GetFocus();
     bool focusFirst = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param) != 0;
     INT_PTR result = 0;
@@ -150,13 +153,13 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
         // Only a shown window can take the focus, and the keys must go to the dialog.
         ShowWindow(dlg, SW_SHOW);
         SetFocus(focusFirst && firstControl ? firstControl : dlg);
-        if ((d = FindWindow(dlg))) RunModalLoop(d, owner);
+        if ((d = FindWindow(dlg))) RunModalLoop(d, FindWindow(topOwner));
     }
     if ((d = FindWindow(dlg))) result = d->dialogResult;
-    if (owner && FindWindow(owner->handle())) EnableWindow(owner->handle(), TRUE);
+    if (topOwner && FindWindow(topOwner)) EnableWindow(topOwner, TRUE);
     if (FindWindow(dlg)) DestroyWindow(dlg);
     if (previousFocus && FindWindow(previousFocus)) SetFocus(previousFocus);
-    else if (owner && FindWindow(owner->handle())) SetFocus(owner->handle());
+    else if (topOwner && FindWindow(topOwner)) SetFocus(topOwner);
     return result;
 }
 

@@ -35,9 +35,11 @@ struct InstanceState {
     DWORD localFallback = 0;
 };
 
+// Never destroyed: the program's own static guard closes the marker during static destruction, after
+// a function-local static made on its first use would already be gone.
 InstanceState& State() {
-    static InstanceState state;
-    return state;
+    static InstanceState* state = new InstanceState;
+    return *state;
 }
 
 bool PrivateFolder(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/core/cursor.h"
 #include "platform/core/screen.h"
+#include "platform/core/session_end.h"
 #include "platform/core/window_system.h"
 
 namespace platform::core {
@@ -240,6 +241,7 @@ void PumpHost(bool force) {
     ws.lastPumpUs = now;
     host->PumpEvents();
     PollInstanceChannel();
+    DeliverSessionEnd();
     PresentIfDue(false);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/screen.h"
 
 #include "platform/core/host.h"
+#include "platform/core/session_end.h"
+#include "platform/gdi.h"
 
 namespace platform::core {
 namespace {
@@ -46,3 +48,9 @@ void PresentIfDue(bool force) {
 }
 
 }  // namespace platform::core
+
+BOOL GdiFlush() {
+    // An animation's frames are shown as they are drawn; once the session ends nobody looks.
+    if (!platform::core::SessionEnding()) platform::core::PresentIfDue(true);
+    return TRUE;
+}

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/session_end.h"
+
 namespace platform::headless {
 
 HeadlessHost::HeadlessHost() : audio_([this] { return clock_.load(std::memory_order_relaxed); }) {}
@@ -14,7 +16,9 @@ void HeadlessHost::WaitForEvents(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     waiting_ = true;
     cv_.notify_all();
-    cv_.wait(lock, [this] { return wake_ || stop_; });
+    // A signal cannot wake the wait, so it looks at the end-of-session flag now and then.
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return wake_ || stop_; }))
+        if (core::SessionEnding()) break;
     wake_ = false;
     waiting_ = false;
 }
@@ -62,9 +66,20 @@ void HeadlessHost::ShowWindow(bool visible, bool minimized) {
 }
 
 bool HeadlessHost::SetFullScreen(bool on) {
-    if (on && refuseFullScreen_) return false;
+    const bool refused = on && refuseFullScreen_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fullScreenRequests_.empty()) fullScreenRequests_ += ' ';
+        fullScreenRequests_ += refused ? "refused" : on ? "on" : "off";
+    }
+    if (refused) return false;
     fullScreen_ = on;
     return true;
+}
+
+std::string HeadlessHost::FullScreenRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fullScreenRequests_;
 }
 
 }  // namespace platform::headless

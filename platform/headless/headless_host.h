@@ -4,6 +4,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <mutex>
 #include <string>
 
@@ -23,7 +25,10 @@ public:
     void WaitForEvents(std::uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override {}
-    void Present(const std::uint32_t* pixels) override { presents_.fetch_add(1); }
+    void Present(const std::uint32_t* pixels) override {
+        presents_.fetch_add(1);
+        if (presentObserver_) presentObserver_(pixels);
+    }
     void SetSystemCursor(SystemCursor cursor) override;
     void SetCursorImage(const CursorImage& image) override;
     void SetIcon(const CursorImage& image) override { iconSet_ = true; }
@@ -36,12 +41,16 @@ public:
     // For tests.
     void Advance(std::uint64_t ms);       // moves the clock on and wakes the program
     void SetAutoAdvance(bool on) { autoAdvance_ = on; }  // an idle wait with a timeout lets that time pass
+    // Sees every present on the window thread (set before the program starts).
+    void SetPresentObserver(std::function<void(const std::uint32_t*)> observer) { presentObserver_ = std::move(observer); }
     void RefuseFullScreen(bool refuse) { refuseFullScreen_ = refuse; }
     bool WaitUntilIdle(int realTimeoutMs);  // the window thread waits for input with nothing to do
     void Stop();                            // ends every wait for good
     std::uint64_t Now() const { return clock_.load(); }
     int Presents() const { return presents_.load(); }
     bool FullScreen() const { return fullScreen_.load(); }
+    // Every full-screen request in order: "on", "refused" or "off", space-separated.
+    std::string FullScreenRequests() const;
     bool Visible() const { return visible_.load(); }
     bool Minimized() const { return minimized_.load(); }
     int Raised() const { return raised_.load(); }
@@ -64,7 +73,9 @@ private:
     bool wake_ = false;
     bool stop_ = false;
     std::string cursor_ = "arrow";
+    std::string fullScreenRequests_;
     RecordingAudio audio_;
+    std::function<void(const std::uint32_t*)> presentObserver_;
 };
 
 }  // namespace platform::headless

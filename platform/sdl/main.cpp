@@ -3,6 +3,7 @@
 
 #include "platform/resource_table.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_signals.h"
 #include "platform/window.h"
 
 namespace platform::core {
@@ -11,6 +12,7 @@ void SetResourceTable(const EmbeddedResource* table, std::size_t count);
 
 int main(int argc, char** argv) {
     int exitCode = 0;
+    platform::sdl::InstallSessionEndSignals();
     {
         platform::sdl::SdlHost host;
         if (!host.Open()) {

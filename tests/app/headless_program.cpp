@@ -1,4 +1,6 @@
-// The program on the headless host with nothing driving it: a second start finds the first and ends.
+// The program on the headless host with nothing driving it: a second start finds the first and ends,
+// and a signal that ends the session ends it as it ends the product.
+#include "platform/core/session_end.h"
 #include "platform/headless/headless_host.h"
 #include "platform/resource_table.h"
 #include "platform/window.h"
@@ -8,6 +10,7 @@ void SetResourceTable(const EmbeddedResource* table, std::size_t count);
 }
 
 int main() {
+    platform::core::InstallSessionEndSignals();
     platform::headless::HeadlessHost host;
     // Idle waits with a timeout pass at once, so nothing here waits for a test to move the clock.
     host.SetAutoAdvance(true);

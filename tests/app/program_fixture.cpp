@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
+#include "pages/page_colour_table.h"
 #include "screen/button_layout.h"
 #include "platform/resource_table.h"
 
@@ -88,6 +89,19 @@ POINT ProgramTest::FillablePoint() const {
 void ProgramTest::ClickPage(POINT pagePoint) {
     program->Click(pagePoint.x + 90, pagePoint.y + 90);
     Settle();
+}
+
+int ProgramTest::PageAreaMismatches() const {
+    LoadPages& pages = LoadPages::Instance();
+    if (!pages.HasPage()) return -1;
+    int mismatches = 0;
+    for (int y = 0; y < pages.Height(); ++y)
+        for (int x = 0; x < pages.Width(); ++x) {
+            const PageColour& c = PageColourTable[pages.Pixel(x, y)];
+            const std::uint32_t expected = std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+            mismatches += (program->Pixel(90 + x, 90 + y) & 0xFFFFFF) != expected;
+        }
+    return mismatches;
 }
 
 std::vector<int> ProgramTest::SoundsPlayed() {

@@ -45,6 +45,9 @@ protected:
     // Clicks at a page point and settles.
     void ClickPage(POINT pagePoint);
 
+    // Pixels of the page area on the screen that differ from the loaded page (read while idle).
+    int PageAreaMismatches() const;
+
     // The numbers (1 to 38) of the sounds started since the last ForgetSounds; 0 for a stop.
     std::vector<int> SoundsPlayed();
     int Plays(int number);

@@ -1,11 +1,24 @@
 // The size and seed of the long randomised runs, from the environment so a run can be made smaller
-// (under a sanitizer) or repeated (with the seed a failure printed).
+// or larger, or repeated (with the seed a failure printed).
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
 namespace app_test {
+
+// A sanitized build runs some five times slower: its default sizes keep the run to a minute or two.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
 
 inline std::uint64_t SettingOr(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);

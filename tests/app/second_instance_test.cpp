@@ -45,7 +45,7 @@ int AwaitExit(pid_t pid, Tick tick) {
     return -1;
 }
 
-enum class FirstState { Intro, Minimized, ColouringScreen };
+enum class FirstState { Intro, Minimized, ColouringScreen, DisabledOnTheIntro };
 
 struct SecondStartCase {
     const char* name;
@@ -73,6 +73,12 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
     case FirstState::ColouringScreen:
         EnterColouringScreen();
         break;
+    case FirstState::DisabledOnTheIntro:
+        // Nothing on the intro enables the window again but the second start (a colouring-screen
+        // paint would).
+        EnableWindow(MainWindow, FALSE);
+        ASSERT_FALSE(IsWindowEnabled(MainWindow));
+        break;
     }
     const int raisedBefore = program->Host().Raised();
 
@@ -93,7 +99,8 @@ TEST_P(SecondStart, BringsTheFirstForwardAndEnds) {
 INSTANTIATE_TEST_SUITE_P(, SecondStart,
                          ::testing::Values(SecondStartCase{"OnTheIntro", FirstState::Intro},
                                            SecondStartCase{"Minimized", FirstState::Minimized},
-                                           SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen}),
+                                           SecondStartCase{"OnTheColouringScreen", FirstState::ColouringScreen},
+                                           SecondStartCase{"DisabledOnTheIntro", FirstState::DisabledOnTheIntro}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {

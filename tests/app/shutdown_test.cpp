@@ -66,6 +66,7 @@ TEST_P(Shutdown, SavesThePageShowsTheEndingScreenAndEndsWithZero) {
     ASSERT_TRUE(program->Join(5000)) << "the ending screen did not end";
     EXPECT_EQ(program->ExitCode(), 0);
     EXPECT_FALSE(program->Host().FullScreen()) << "the display is given back";
+    EXPECT_EQ(program->Host().FullScreenRequests(), "on off");
     EXPECT_FALSE(fs::exists(fs::path(workDir) / "log.txt")) << "a normal run writes no log";
 }
 
@@ -105,7 +106,8 @@ TEST_F(ShutdownPaths, ARefusedFullScreenStillRunsAndEnds) {
     program->Key('Q', 'q');
     Settle();
     EndTheEndingScreen();
-    EXPECT_FALSE(program->Host().FullScreen());
+    // Nothing was switched, so the end switches nothing back.
+    EXPECT_EQ(program->Host().FullScreenRequests(), "refused");
 }
 
 TEST_F(ShutdownPaths, ACloseOnTheIntroWritesNoPage) {

@@ -146,6 +146,50 @@ TEST_F(PageFileTest, ShortRowsAreLoggedAndTheMissingPixelsAreOutline) {
     const auto lines = LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "LoadPages::LoadCOL : cnt 1  bytesperline 4"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "LoadPages::LoadCOL : cnt 0  bytesperline 4"), 5);
+    // For the page tool, which must not call such a file whole.
+    EXPECT_EQ(pages.Shortfall().missingBytes, 32u - 9u);
+    EXPECT_EQ(pages.Shortfall().expectedBytes, 32u);
+    EXPECT_EQ(pages.Shortfall().incompleteRows, 6);
+    EXPECT_EQ(pages.Shortfall().rows, 8);
+}
+
+TEST_F(PageFileTest, AWholeFileLacksNothingAndALaterLoadForgetsAShortOne) {
+    Bytes cut = EightBitFile(kSmall);
+    cut.resize(cut.size() - 1);
+    ASSERT_EQ(Load(cut), 1);
+    EXPECT_TRUE(pages.Shortfall().IsShort());
+    for (const Bytes& whole : {EightBitFile(kSmall), OneBitFile(kSmall, true)}) {
+        ASSERT_EQ(Load(whole), 1);
+        EXPECT_FALSE(pages.Shortfall().IsShort());
+        EXPECT_EQ(pages.Shortfall().incompleteRows, 0);
+    }
+}
+
+TEST_F(PageFileTest, AnEightBitPageIsWrittenBackWithItsHeadersAsRead) {
+    // Headers another program wrote: biSizeImage with row padding, an odd bfSize, resolution fields.
+    Bytes file = EightBitFile(kSmall, nullptr, 1);
+    PatchHeaders(file, [](BITMAPFILEHEADER& h, BITMAPINFOHEADER& i) {
+        h.bfSize = 1078 + 12 * 8 + 16;
+        h.bfReserved2 = 0xBEEF;
+        i.biSizeImage = 12 * 8 + 16;
+        i.biXPelsPerMeter = 3780;
+        i.biYPelsPerMeter = 3779;
+        i.biClrUsed = 256;
+        i.biClrImportant = 200;
+    });
+    file[54 + 4 * 17 + 3] = 0x5A;  // a reserved byte of the colour table
+    ASSERT_EQ(Load(file), 1);
+    pages.MarkPainted();
+    ASSERT_EQ(pages.SaveBMP("page.q20"), 1);
+    const Bytes saved = ReadBytes("page.q20");
+    ASSERT_GE(saved.size(), 1078u);
+    for (std::size_t i = 0; i < 1078; ++i) {
+        if (i == 6 || i == 7) continue;  // the clean marker
+        EXPECT_EQ(saved[i], file[i]) << "header byte " << i;
+    }
+    EXPECT_EQ(saved[6], 0);
+    EXPECT_EQ(saved[7], 0);
+    EXPECT_EQ(Bytes(saved.begin() + 1078, saved.end()), Bytes(file.begin() + 1078, file.begin() + 1078 + 96));
 }
 
 TEST_F(PageFileTest, ShortEightBitPixelDataLeavesOutline) {
@@ -157,6 +201,8 @@ TEST_F(PageFileTest, ShortEightBitPixelDataLeavesOutline) {
     EXPECT_EQ(art[6], kSmall[6]);
     EXPECT_EQ(art[5], "#....#######");
     EXPECT_EQ(art[0], "############");
+    EXPECT_EQ(pages.Shortfall().missingBytes, 96u - 29u);
+    EXPECT_EQ(pages.Shortfall().incompleteRows, 6);
 }
 
 struct Malformed {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -168,6 +169,23 @@ TEST_F(PageSequenceTest, WithNoPageTheWarningComesOnceAndUpAndDownTryAgain) {
     OnNextPage(MainWindow);
     ASSERT_TRUE(LoadPages::Instance().HasPage());
     EXPECT_EQ(ShownFileNumber(), PageSequence::Instance().TitleCell());
+}
+
+TEST_F(PageSequenceTest, ASaveThatMustNotWaitOnlyLogsItsFailure) {
+    WritePages({});
+    LoadFirstLoadablePage();
+    const Bytes before = ReadBytes(FileOf(0));
+    platform::FailFileWritesAfter(0);
+    const int saved = SaveCurrentPage(SaveFailureReport::LogOnly);
+    platform::FailFileWritesAfter(-1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(platform::core::MessageBoxesShown().empty()) << "nothing waits for an answer";
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "PageSequence::SaveCurrentPage : .\\SaveQZ20\\p0001.q20 not saved, error 112"),
+              1);
+    EXPECT_EQ(ReadBytes(FileOf(0)), before);
+    EXPECT_EQ(SaveCurrentPage(SaveFailureReport::LogOnly), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The file calls: failures with their last-error codes and texts, share-mode exclusion between
 // handles, backslash paths, and reads and writes that stay within their buffers.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -270,6 +272,85 @@ TEST_F(FilesTest, MoveDeleteAndCurrentDirectory) {
     char tiny[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(GetCurrentDirectoryA(sizeof tiny, tiny), std::strlen(cwd) + 1) << "asks for room with the terminator";
     EXPECT_EQ(tiny[0], 'a');
+}
+
+TEST_F(FilesTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    // A blocking open would wait for ever for a writer; the alarm ends the test instead of hanging it.
+    ASSERT_EQ(mkfifo("SaveQZ20/pipe.q20", 0644), 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "SaveQZ20/socket.q20");
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    alarm(10);
+    const struct Opener {
+        const char* what;
+        std::function<bool(const char*)> opens;
+    } openers[] = {
+        {"read, deny write", [](const char* p) { return _lopen(p, OF_READ | OF_SHARE_DENY_WRITE) != HFILE_ERROR; }},
+        {"read and write", [](const char* p) { return _lopen(p, OF_READWRITE | OF_SHARE_DENY_WRITE) != HFILE_ERROR; }},
+        {"write", [](const char* p) { return _lopen(p, OF_WRITE) != HFILE_ERROR; }},
+        {"create", [](const char* p) { return _lcreat(p, 0) != HFILE_ERROR; }},
+        {"handle, read",
+         [](const char* p) {
+             return CreateFileA(p, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) !=
+                    INVALID_HANDLE_VALUE;
+         }},
+        {"handle, write always",
+         [](const char* p) {
+             return CreateFileA(p, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) != INVALID_HANDLE_VALUE;
+         }},
+    };
+    for (const char* path : {".\\SaveQZ20\\pipe.q20", "SaveQZ20/socket.q20", "/dev/null"})
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(std::string(path) + ", " + opener.what);
+            SetLastError(0);
+            EXPECT_FALSE(opener.opens(path));
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        }
+    alarm(0);
+    close(socketFd);
+    struct stat info {};
+    ASSERT_EQ(stat("SaveQZ20/pipe.q20", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is left as it was";
+}
+
+TEST_F(FilesTest, AReadOnlyFileIsNotReplacedByAMove) {
+    // The mode bits decide, not the rights of the user, so this holds for root too.
+    ASSERT_EQ(chmod("SaveQZ20/page.q20", 0444), 0);
+    Write("SaveQZ20/p.tmp", "new");
+    EXPECT_FALSE(MoveFileExA("SaveQZ20\\p.tmp", "SaveQZ20\\page.q20", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Read("SaveQZ20/page.q20"), "PG0123456789");
+    struct stat info {};
+    ASSERT_EQ(stat("SaveQZ20/page.q20", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(Read("SaveQZ20/p.tmp"), "new") << "the source stays for the caller to remove";
+}
+
+TEST_F(FilesTest, TheFaultSeamFillsTheDiskAfterItsBytes) {
+    platform::FailFileWritesAfter(10);
+    const HFILE file = _lcreat("full.q20", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_hwrite(file, "PG01", 4), 4);
+    SetLastError(0);
+    EXPECT_EQ(_hwrite(file, "23456789AB", 10), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(_lwrite(file, "x", 1), static_cast<UINT>(HFILE_ERROR)) << "the disk stays full";
+    _lclose(file);
+    EXPECT_EQ(Read("full.q20"), "PG01234567") << "the write that crossed the limit wrote its first part";
+
+    const HANDLE handle = CreateFileA("full2.q20", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 7;
+    EXPECT_FALSE(WriteFile(handle, "abc", 3, &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(written, 0u);
+
+    platform::FailFileWritesAfter(-1);
+    EXPECT_TRUE(WriteFile(handle, "abc", 3, &written, nullptr));
+    EXPECT_EQ(written, 3u);
+    CloseHandle(handle);
 }
 
 }  // namespace

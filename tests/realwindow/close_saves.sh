@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A close request that is not Quit (SIGTERM at logout) still keeps the child's colouring: the ending
-# screen shows, its button ends the program with exit code 0, and page 1 holds the fill.
+# A close request that is not Quit (the window manager's close button) still keeps the child's
+# colouring: the ending screen shows, its button ends the program with exit code 0, and page 1 holds
+# the fill.
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 rw_setup close-saves
@@ -13,9 +14,10 @@ rw_expect page1 20 page @ "$RW_SEED_PAGE"
 rw_click ${a/,/ }
 rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
 filled=$RW_LAST
-kill -TERM "$RW_PID"
+[ -x "${REALWINDOW_SEND_CLOSE:-}" ] || { echo "skipped: no close-request helper"; exit 77; }
+"$REALWINDOW_SEND_CLOSE" "$RW_WINDOW" || rw_fail "could not send the close request"
 sleep 1
-rw_expect_running "at once on SIGTERM"
+rw_expect_running "at once on the close request"
 rw_expect ending 20 replaced @ "$filled"
 rw_button $ENDING_QUIT
 rw_expect_exit 10 "a click on the ending screen's button"

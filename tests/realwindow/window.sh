@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The product window covers the 1024 x 768 screen from the start, and a close request from outside
-# (window manager: close, or SIGTERM at logout) shows the ending screen; Enter there ends the program
-# with exit code 0.
+# The product window covers the 1024 x 768 screen from the start. The window manager's close request
+# shows the ending screen, and Enter there ends the program with exit code 0; SIGTERM (a logout, a
+# shutdown) ends it with exit code 0 at once, without the ending screen.
 # Usage: window.sh close|sigterm
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
@@ -27,7 +27,12 @@ case "$how" in
         [ -x "${REALWINDOW_SEND_CLOSE:-}" ] || { echo "skipped: no close-request helper"; exit 77; }
         "$REALWINDOW_SEND_CLOSE" "$RW_WINDOW" || rw_fail "could not send the close request"
         ;;
-    sigterm) kill -TERM "$RW_PID" ;;
+    sigterm)
+        kill -TERM "$RW_PID"
+        rw_expect_exit 1 "SIGTERM, without waiting on the ending screen"
+        rw_finish
+        exit 0
+        ;;
     *) rw_fail "unknown way to close: $how" ;;
 esac
 sleep 1

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/app.h"
 #include "app/app_globals.h"
 #include "platform/core/screen.h"
 #include "platform/headless/headless_host.h"
@@ -187,14 +188,27 @@ TEST_F(Dialogs, CommandsWithANotificationCodeDoNotEndAScreen) {
 }
 
 TEST_F(Dialogs, DialogColoursAreTransparentBlackTextOverNoBrush) {
+    // The brush the program gives the dialogs is the one its main window's creation sets up.
+    ASSERT_EQ(OnCreate(owner), 0);
+    const HBRUSH programBrush = NullBrush;
+    ASSERT_NE(programBrush, nullptr);
+    EXPECT_EQ(programBrush, GetStockObject(NULL_BRUSH));
+
     HDC dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(SetDialogColours(dc), NullBrush);
+    EXPECT_EQ(SetDialogColours(dc), programBrush);
     EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT);
     EXPECT_EQ(SetTextColor(dc, 0x00FFFFFF), 0u);
-    EXPECT_EQ(AboutDialogProc(owner, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), 0),
-              reinterpret_cast<INT_PTR>(NullBrush));
-    EXPECT_EQ(EndingDialogProc(owner, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0),
-              reinterpret_cast<INT_PTR>(NullBrush));
+    const DLGPROC procs[] = {AboutDialogProc, EndingDialogProc};
+    const UINT messages[] = {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC};
+    for (DLGPROC proc : procs)
+        for (UINT message : messages) {
+            SetBkMode(dc, OPAQUE);
+            SetTextColor(dc, 0x00FFFFFF);
+            EXPECT_EQ(proc(owner, message, reinterpret_cast<WPARAM>(dc), 0), reinterpret_cast<INT_PTR>(programBrush))
+                << message;
+            EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT) << message;
+            EXPECT_EQ(SetTextColor(dc, 0x00FFFFFF), 0u) << message;
+        }
     DeleteDC(dc);
 }
 

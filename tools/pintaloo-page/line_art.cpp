@@ -22,6 +22,12 @@ LineArt Thicken(const LineArt& art) {
     return thick;
 }
 
+bool HasPaper(const LineArt& art) {
+    for (std::uint8_t outline : art.outline)
+        if (!outline) return true;
+    return false;
+}
+
 LineArt Place(const LineArt& art, int pageWidth, int pageHeight) {
     LineArt page{pageWidth, pageHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(pageWidth) * pageHeight)};
     const int left = (pageWidth - art.width) / 2;

@@ -16,5 +16,7 @@ LineArt Threshold(const std::vector<std::uint8_t>& grey, int width, int height, 
 // Grows every outline pixel to its 3 x 3 neighbourhood: lines get at least 3 pixels thick, and a
 // gap of one or two pixels between outline closes.
 LineArt Thicken(const LineArt& art);
+// Whether any pixel is paper: a page without one has nothing for a fill to colour.
+bool HasPaper(const LineArt& art);
 // The art centred on a page of the given size with a paper margin around it.
 LineArt Place(const LineArt& art, int pageWidth, int pageHeight);

@@ -5,13 +5,24 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "pages/load_pages.h"
+#include "pages/page_file_writer.h"
 #include "pages/page_header_check.h"
 
-bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, std::vector<std::uint8_t>& grey,
-                     int& width, int& height, std::string& error) {
+bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long long mostPixels,
+                     std::vector<std::uint8_t>& grey, int& width, int& height, std::string& error) {
+    int fileWidth = 0;
+    int fileHeight = 0;
+    // Decoding a huge picture takes gigabytes before any scaling could help.
+    if (gdk_pixbuf_get_file_info(path.c_str(), &fileWidth, &fileHeight) &&
+        static_cast<long long>(fileWidth) * fileHeight > mostPixels) {
+        char text[160];
+        std::snprintf(text, sizeof text, "refused: %d x %d pixels is over %lld megapixels; make the picture smaller",
+                      fileWidth, fileHeight, mostPixels / 1'000'000);
+        error = text;
+        return false;
+    }
     GError* failure = nullptr;
     GdkPixbuf* picture = gdk_pixbuf_new_from_file(path.c_str(), &failure);
     if (!picture) {
@@ -47,7 +58,7 @@ bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, std::
 }
 
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error) {
-    const std::size_t bytesPerLine = ((static_cast<std::size_t>(page.width) + 31) / 32) * 4;
+    const std::size_t bytesPerLine = OneBitBytesPerLine(page.width);
     BITMAPFILEHEADER file{};
     file.bfType = kPageFileType;
     file.bfOffBits = kOneBitPixelOffset;
@@ -66,16 +77,13 @@ bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& 
     for (int row = 0; row < page.height; ++row)
         for (int x = 0; x < page.width; ++x)
             if (!page.At(x, page.height - 1 - row)) rows[row * bytesPerLine + x / 8] |= 0x80 >> (x % 8);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
-              std::fwrite(colours, sizeof colours, 1, out) == 1 && std::fwrite(rows.data(), rows.size(), 1, out) == 1;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) error = "cannot be written";
-    return ok;
+    if (ReplaceFileWith(path.c_str(), {{&file, sizeof file},
+                                       {&info, sizeof info},
+                                       {colours, sizeof colours},
+                                       {rows.data(), rows.size()}}))
+        return true;
+    error = SystemErrorText(GetLastError());
+    return false;
 }
 
 bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error) {

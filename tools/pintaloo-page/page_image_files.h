@@ -9,9 +9,11 @@
 class LoadPages;
 
 // The picture scaled to fit the box (keeping its shape), as grey levels with transparency over white.
-bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, std::vector<std::uint8_t>& grey,
-                     int& width, int& height, std::string& error);
-// A one-bit page file: clear bits are outline.
+// A picture of more than mostPixels pixels is refused from its header, before it is decoded.
+bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long long mostPixels,
+                     std::vector<std::uint8_t>& grey, int& width, int& height, std::string& error);
+// A one-bit page file: clear bits are outline. Written beside the target and renamed over it, so a
+// failed write leaves the page that was there.
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error);
 // The loaded page in its own colours, as the screen shows it.
 bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error);

@@ -1,0 +1,82 @@
+#include "tools/pintaloo-page/page_tool.h"
+
+#include <string>
+#include <vector>
+
+#include "pages/load_pages.h"
+#include "tools/pintaloo-page/line_art.h"
+#include "tools/pintaloo-page/page_image_files.h"
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kThreshold = 128;
+
+}  // namespace
+
+int CheckPages(int count, char** files, std::FILE* out) {
+    int bad = 0;
+    for (int i = 0; i < count; ++i) {
+        LoadPages pages;
+        pages.InitPalette();
+        if (!pages.LoadCOL(files[i])) {
+            std::fprintf(out, "%s: refused: %s\n", files[i], pages.RefusalReason().c_str());
+            ++bad;
+        } else if (const PageShortfall& lack = pages.Shortfall(); lack.IsShort()) {
+            // The program still shows such a page, with outline where the file ends.
+            std::fprintf(out, "%s: short: %zu of %zu pixel bytes missing (%d of %d rows incomplete)\n", files[i],
+                         lack.missingBytes, lack.expectedBytes, lack.incompleteRows, lack.rows);
+            ++bad;
+        } else {
+            std::fprintf(out, "%s: ok\n", files[i]);
+        }
+    }
+    return bad ? 1 : 0;
+}
+
+int ImportPicture(const char* image, const char* page, std::FILE* err) {
+    std::vector<std::uint8_t> grey;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    // The thickening grows lines by one pixel on each side, so the margin is kept clear of it too.
+    if (!ReadPictureGrey(image, LoadPages::kPageWidth - 2 * kMargin, LoadPages::kPageHeight - 2 * kMargin,
+                         kMostPicturePixels, grey, width, height, error)) {
+        std::fprintf(err, "%s: %s\n", image, error.c_str());
+        return 1;
+    }
+    const LineArt drawing = Threshold(grey, width, height, kThreshold);
+    if (!HasPaper(Thicken(drawing))) {
+        std::fprintf(err,
+                     "%s: refused: no area to colour (the whole picture is darker than middle grey once its lines "
+                     "are thickened); use a line drawing on a light background\n",
+                     image);
+        return 1;
+    }
+    if (!WriteOneBitPage(page, Thicken(Place(drawing, LoadPages::kPageWidth, LoadPages::kPageHeight)), error)) {
+        std::fprintf(err, "%s: not written, any page there is unchanged: %s\n", page, error.c_str());
+        return 1;
+    }
+    LoadPages pages;
+    pages.InitPalette();
+    if (!pages.LoadCOL(page)) {
+        std::fprintf(err, "%s: written but refused: %s\n", page, pages.RefusalReason().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int ExportPage(const char* pagePath, const char* png, std::FILE* err) {
+    LoadPages pages;
+    pages.InitPalette();
+    if (!pages.LoadCOL(pagePath)) {
+        std::fprintf(err, "%s: refused: %s\n", pagePath, pages.RefusalReason().c_str());
+        return 1;
+    }
+    std::string error;
+    if (!WritePagePng(png, pages, error)) {
+        std::fprintf(err, "%s: %s\n", png, error.c_str());
+        return 1;
+    }
+    return 0;
+}
