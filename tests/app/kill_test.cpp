@@ -5,7 +5,7 @@
 // Each kill runs the same script in a fresh copy of the pages, in a child process killed after a
 // random time. The pages the script may leave come from one run of it that is not killed, which
 // keeps every version of every page file it sees. PINTALOO_KILLS sets the number of kills (1000 by
-// default, 300 in a sanitized build), PINTALOO_KILL_SEED the seed of their times (printed, and named
+// default, 500 in a sanitized build), PINTALOO_KILL_SEED the seed of their times (printed, and named
 // by a failure).
 #include <poll.h>
 #include <signal.h>
@@ -177,7 +177,7 @@ TEST_F(Kills, EveryPageFileIsAWholeOldOrNewPageAfterAKillAtAnyMoment) {
     for (const auto& page : versions) written += page.size() - 1;
     ASSERT_GE(written, static_cast<std::size_t>(kScriptSteps)) << "the script saves a page at every move";
 
-    const std::uint64_t kills = SettingOr("PINTALOO_KILLS", kSanitizedBuild ? 300 : 1000);
+    const std::uint64_t kills = SettingOr("PINTALOO_KILLS", kSanitizedBuild ? 500 : 1000);
     const std::uint64_t seed = SeedFrom("PINTALOO_KILL_SEED");
     std::printf("kills: %llu within %lld us of the script, PINTALOO_KILL_SEED=%llu\n",
                 static_cast<unsigned long long>(kills), static_cast<long long>(scriptMicros),

@@ -4,7 +4,7 @@
 // and clears the test made put there. Quit and close requests end a run; the next run starts on
 // the files the last one left, as a child's next day would.
 //
-// PINTALOO_MONKEY_EVENTS sets the number of events (100000 by default, 15000 in a sanitized build),
+// PINTALOO_MONKEY_EVENTS sets the number of events (100000 by default, 30000 in a sanitized build),
 // PINTALOO_MONKEY_SEED the seed (a fresh one by default; it is printed, and a failure names it).
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,7 +302,7 @@ private:
 class Monkey : public ProgramTest {};
 
 TEST_F(Monkey, RandomUseChangesNoPageButByItsFillsAndClears) {
-    const std::uint64_t events = SettingOr("PINTALOO_MONKEY_EVENTS", kSanitizedBuild ? 15000 : 100000);
+    const std::uint64_t events = SettingOr("PINTALOO_MONKEY_EVENTS", kSanitizedBuild ? 30000 : 100000);
     const std::uint64_t seed = SeedFrom("PINTALOO_MONKEY_SEED");
     std::printf("monkey: %llu events, PINTALOO_MONKEY_SEED=%llu\n", static_cast<unsigned long long>(events),
                 static_cast<unsigned long long>(seed));
