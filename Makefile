@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test install clean
+.PHONY: deps configure build run test install uninstall clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,7 +21,11 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 install: build
-	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+	@cmake --install "$(BUILD)" --prefix "$(or $(PREFIX),/usr/local)"
+
+# Takes away what install put under PREFIX; the children's pages in their home folders stay.
+uninstall: build
+	@bash scripts/uninstall.sh "$(BUILD)" "$(or $(PREFIX),/usr/local)"
 
 clean:
 	@rm -rf $(BUILD)

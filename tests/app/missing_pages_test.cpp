@@ -6,6 +6,7 @@
 #include "app/app_globals.h"
 #include "pages/load_pages.h"
 #include "platform/core/message_box.h"
+#include "screen/button_layout.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {
@@ -48,6 +49,33 @@ TEST_F(MissingPages, ThePageAreaIsAnEmptyPageAfterTheWarningAndAfterAbout) {
     program->Key(VK_ESCAPE);
     Settle();
     ExpectEmptyPageArea(*program);
+}
+
+// A child goes on clicking, paging and clearing with no page at all: no crash, no second warning,
+// no page made up and saved, and Quit ends the program as usual.
+TEST_F(MissingPages, TheProgramKeepsWorkingWithoutAPageAndEndsNormally) {
+    fs::remove_all(fs::path(workDir) / "SaveQZ20");
+    Start();
+    program->Key(VK_RETURN, '\r');
+    Settle();
+    ASSERT_EQ(platform::core::MessageBoxesShown().size(), 1u);
+    EXPECT_NE(platform::core::MessageBoxesShown()[0].text.find("missing or damaged"), std::string::npos);
+    AnswerTheBox(*program);
+    Settle();
+
+    program->Click(90 + 400, 90 + 300);
+    Settle();
+    for (const ControlRecord* button : {&CommandButtons[5], &CommandButtons[6], &CommandButtons[3]}) {
+        program->Click(button->x + 10, button->y + 10);
+        Settle();
+    }
+    EXPECT_EQ(platform::core::MessageBoxesShown().size(), 1u) << "warned once per run";
+    EXPECT_FALSE(LoadPages::Instance().HasPage());
+
+    program->Click(CommandButtons[1].x + 10, CommandButtons[1].y + 10);  // Quit
+    Settle();
+    EndTheEndingScreen();
+    EXPECT_FALSE(fs::exists(fs::path(workDir) / "SaveQZ20")) << "no page was made up and saved";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Generates the program's embedded resources and its pristine data (pages and song).
 //   pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG
 //   pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG
+//   pintaloo_resgen icons ART_DIR ICON_DIR
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -77,13 +78,32 @@ int Data(const std::string& pagesDir, const std::string& dataDir, const std::str
     return ok ? 0 : 1;
 }
 
+// The icon at the sizes a desktop's icon theme asks for, as ICON_DIR/NxN/pintaloo.png.
+int Icons(const std::string& artDir, const std::string& iconDir) {
+    const ArtSources src{artDir, {}};
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = std::filesystem::path(iconDir) / sizeName;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        auto icon = RenderArt(src, "icon.svg", size, size);
+        if (ec || !icon || !WritePng((folder / "pintaloo.png").string(), *icon)) {
+            std::fprintf(stderr, "resgen: cannot write the %s icon in %s\n", sizeName.c_str(), iconDir.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 7 && std::strcmp(argv[1], "embed") == 0) return Embed(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 5 && std::strcmp(argv[1], "data") == 0) return Data(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::strcmp(argv[1], "icons") == 0) return Icons(argv[2], argv[3]);
     std::fprintf(stderr,
                  "usage: pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG\n"
-                 "       pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG\n");
+                 "       pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG\n"
+                 "       pintaloo_resgen icons ART_DIR ICON_DIR\n");
     return 2;
 }
