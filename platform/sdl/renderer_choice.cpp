@@ -6,6 +6,18 @@ namespace platform::sdl {
 
 bool HasNativeFramebuffer(const std::string& videoDriver) { return videoDriver == "x11"; }
 
+bool ShowsNothingUnasked(const std::string& videoDriver, const char* requested) {
+    if (videoDriver != "offscreen" && videoDriver != "dummy") return false;
+    std::string list = requested ? requested : "";
+    for (std::size_t at = 0; at <= list.size();) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        if (list.compare(at, end - at, videoDriver) == 0) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 std::vector<RendererKind> RendererOrder(const DisplayFacts& facts) {
     using enum RendererKind;
     bool gpuFirst;

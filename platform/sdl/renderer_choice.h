@@ -25,6 +25,11 @@ struct DisplayFacts {
 // (wayland, kmsdrm) it draws into a GPU texture, so it needs GL too and gains nothing.
 bool HasNativeFramebuffer(const std::string& videoDriver);
 
+// SDL falls back to a video driver that shows nothing (offscreen, dummy) when no display can be
+// reached; the program would then run unseen, so such a driver is taken only when asked for by name
+// (SDL_VIDEODRIVER, which may list several).
+bool ShowsNothingUnasked(const std::string& videoDriver, const char* requested);
+
 // The renderers to try, best first; SDL's default comes last so that the window opens whenever any
 // renderer at all can be made.
 std::vector<RendererKind> RendererOrder(const DisplayFacts& facts);

@@ -50,11 +50,15 @@ bool SdlHost::OpenDisplay() {
         SDL_SetWindowMinimumSize(window_, 320, 240);
         const char* driver = SDL_GetCurrentVideoDriver();
         videoDriver_ = driver ? driver : "";
-        rendererOrder_ = RendererOrder(LearnDisplayFacts(window_));
-        if (CreateFirstRenderer(rendererOrder_)) {
-            wakeEvent_ = SDL_RegisterEvents(1);
-            videoReady_ = true;
-            return true;
+        if (ShowsNothingUnasked(videoDriver_, std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_SetError("no display found (DISPLAY or WAYLAND_DISPLAY; SDL_VIDEODRIVER chooses one)");
+        } else {
+            rendererOrder_ = RendererOrder(LearnDisplayFacts(window_));
+            if (CreateFirstRenderer(rendererOrder_)) {
+                wakeEvent_ = SDL_RegisterEvents(1);
+                videoReady_ = true;
+                return true;
+            }
         }
     }
     displayFailed_ = true;
