@@ -10,8 +10,7 @@
 namespace {
 
 void Present(benchmark::State& state, bool software) {
-    if (software) setenv("PINTALOO_SOFTWARE_RENDERER", "1", 1);
-    else unsetenv("PINTALOO_SOFTWARE_RENDERER");
+    setenv("PINTALOO_RENDERER", software ? "software" : "gpu", 1);
     platform::sdl::SdlHost host;
     if (!host.Open()) {
         state.SkipWithError("no display");
