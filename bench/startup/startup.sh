@@ -51,7 +51,7 @@ measure() {
         rm -rf "$work"
         sleep 0.3
     done
-    printf '%-9s first change %6s ms   first full frame %6s ms   resident %4s MB' "$name" \
+    printf '%-9s first frame %6s ms   full frame %6s ms   resident %4s MB' "$name" \
         "$(field first_ms <"$out" | median)" "$(field full_ms <"$out" | median)" \
         "$(field rss_kb <"$out" | median | awk '{printf "%.0f", $1 / 1024}')"
     if grep -q second_ms "$out"; then
@@ -64,7 +64,8 @@ measure() {
 echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
 measure pintaloo --second -- "$build/pintaloo"
 if command -v tuxpaint >/dev/null; then
-    measure tuxpaint --settle-ms 2000 -- tuxpaint --nosound --windowed --nolockfile
+    # Its canvas keeps changing for seconds after the first frame, so its "full frame" is not comparable.
+    measure tuxpaint --settle-ms 1000 --timeout-ms 3000 -- tuxpaint --nosound --windowed --nolockfile
 else
     echo "tuxpaint  not installed (apt-get install tuxpaint to compare)"
 fi

@@ -53,7 +53,9 @@ bool SdlHost::OpenDisplay() {
         if (ShowsNothingUnasked(videoDriver_, std::getenv("SDL_VIDEODRIVER"))) {
             SDL_SetError("no display found (DISPLAY or WAYLAND_DISPLAY; SDL_VIDEODRIVER chooses one)");
         } else {
-            rendererOrder_ = RendererOrder(LearnDisplayFacts(window_));
+            DisplayFacts facts = LearnDisplayFacts(window_);
+            rendererForced_ = !facts.forced.empty();
+            rendererOrder_ = RendererOrder(facts);
             if (CreateFirstRenderer(rendererOrder_)) {
                 wakeEvent_ = SDL_RegisterEvents(1);
                 videoReady_ = true;
@@ -120,7 +122,9 @@ void SdlHost::TimePresent(double ms, const std::uint32_t* pixels) {
         std::fprintf(stderr, "pintaloo: renderer %s (%s) on %s presents in %.2f ms\n", info.name,
                      RendererKindName(rendererKind_), videoDriver_.c_str(), median);
     }
-    if (rendererKind_ != RendererKind::Gpu || median < kSlowPresentMs || !HasNativeFramebuffer(videoDriver_)) return;
+    if (rendererForced_ || rendererKind_ != RendererKind::Gpu || median < kSlowPresentMs ||
+        !HasNativeFramebuffer(videoDriver_))
+        return;
     if (!CreateRenderer(RendererKind::Software) && !CreateFirstRenderer(rendererOrder_)) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
     Redraw();

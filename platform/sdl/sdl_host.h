@@ -60,6 +60,7 @@ private:
     std::string videoDriver_;
     std::vector<RendererKind> rendererOrder_;
     RendererKind rendererKind_ = RendererKind::SdlDefault;
+    bool rendererForced_ = false;
     PresentTimer presentTimer_;
     bool displayFailed_ = false;
     std::string displayError_;
