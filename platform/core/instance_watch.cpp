@@ -22,11 +22,11 @@ struct Watch {
     std::mutex lock;
     std::condition_variable changed;
     bool served = false;
-    bool finished = false;
+    std::thread thread;
 };
 
-// Held for the life of the process and never freed: the thread may outlive every static object
-// when the process ends without closing the channel.
+// On the heap and freed only once its thread has ended: a process that ends without closing the
+// channel leaves it alone (the thread never outlives the process, and no destructor waits for it).
 Watch* current = nullptr;
 
 void Run(Watch* w) {
@@ -47,9 +47,6 @@ void Run(Watch* w) {
         hold.lock();
         w->changed.wait_for(hold, std::chrono::milliseconds(100), [w] { return w->served; });
     }
-    std::lock_guard<std::mutex> hold(w->lock);
-    w->finished = true;
-    w->changed.notify_all();
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ void StartChannelWatch(int listenFd) {
     w->listenFd = listenFd;
     w->stopFd = stopFd;
     try {
-        std::thread(Run, w).detach();
+        w->thread = std::thread(Run, w);
     } catch (const std::system_error&) {
         close(stopFd);
         delete w;
@@ -83,10 +80,10 @@ void StopChannelWatch() {
     if (!w) return;
     current = nullptr;
     std::uint64_t one = 1;
-    if (write(w->stopFd, &one, sizeof(one)) == sizeof(one)) {
-        std::unique_lock<std::mutex> hold(w->lock);
-        w->changed.wait_for(hold, std::chrono::seconds(1), [w] { return w->finished; });
-    }
+    if (write(w->stopFd, &one, sizeof(one)) != sizeof(one)) return;  // cannot stop it: leave it be
+    w->thread.join();
+    close(w->stopFd);
+    delete w;
 }
 
 }  // namespace platform::core
