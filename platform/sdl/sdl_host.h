@@ -67,7 +67,7 @@ private:
     std::atomic<bool> videoReady_{false};
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
-    bool pumping_ = false;
+    std::atomic<bool> pumping_{false};  // read by Wake on other threads
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
     bool presented_ = false;
