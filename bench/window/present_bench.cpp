@@ -9,21 +9,31 @@
 
 namespace {
 
+// One host per renderer for the whole run: Google Benchmark calls a benchmark several times, and SDL
+// does not always open its video again in a process that has closed it after loading GL.
+platform::sdl::SdlHost* HostFor(bool software) {
+    static platform::sdl::SdlHost* hosts[2] = {nullptr, nullptr};
+    platform::sdl::SdlHost*& host = hosts[software ? 1 : 0];
+    if (!host) {
+        setenv("PINTALOO_RENDERER", software ? "software" : "gpu", 1);
+        host = new platform::sdl::SdlHost;
+        if (host->Open()) host->ShowWindow(true, false);
+    }
+    return host;
+}
+
 void Present(benchmark::State& state, bool software) {
-    if (software) setenv("PINTALOO_SOFTWARE_RENDERER", "1", 1);
-    else unsetenv("PINTALOO_SOFTWARE_RENDERER");
-    platform::sdl::SdlHost host;
-    if (!host.Open()) {
-        state.SkipWithError("no display");
+    platform::sdl::SdlHost* host = HostFor(software);
+    if (host->DisplayFailed()) {
+        state.SkipWithError(host->DisplayError().c_str());
         return;
     }
-    host.ShowWindow(true, false);
     std::vector<std::uint32_t> frame(1024 * 768);
     std::uint32_t shade = 0;
     for (auto _ : state) {
         ++shade;
         frame[(shade * 977) % frame.size()] = shade;
-        host.Present(frame.data());
+        host->Present(frame.data());
     }
 }
 

@@ -44,6 +44,10 @@ public:
 class Host {
 public:
     virtual ~Host() = default;
+    // Opens the display for the first top-level window; until then a host keeps off the display,
+    // so a second start hands over without paying for it. False when there is none: the window is
+    // not created. Later calls give the same answer.
+    virtual bool OpenDisplay() { return true; }
     // Monotonic microseconds. The headless host returns a virtual clock.
     virtual std::uint64_t NowMicros() = 0;
     virtual void SleepMicros(std::uint64_t us) = 0;
@@ -75,6 +79,7 @@ Host& CurrentHost();  // the installed host; a host must be installed
 
 namespace core {
 Host* HostOrNull();  // the installed host, or null before one is installed
+void WakeHost();     // wakes the installed host's wait, if any; safe from any thread
 }
 
 // Queues host input for the window thread. Safe from any thread.

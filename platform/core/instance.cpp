@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/instance_watch.h"
 #include "platform/core/kernel_handles.h"
 #include "platform/core/window_system.h"
 #include "platform/error.h"
@@ -122,6 +123,7 @@ void Listen() {
         return;
     }
     s.listenFd = fd;
+    StartChannelWatch(fd);
 }
 
 bool ReadLine(int fd, char* buf, std::size_t size, int timeoutMs) {
@@ -155,7 +157,10 @@ void PollInstanceChannel() {
     if (s.listenFd < 0) return;
     for (;;) {
         int fd = accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            ChannelServed();
+            return;
+        }
         ucred cred{};
         socklen_t len = sizeof(cred);
         char line[96];
@@ -202,6 +207,7 @@ BOOL CloseInstanceMarker(KernelObject* object) {
     if (object != &s.object || s.lockFd < 0) return FALSE;
     UnregisterKernelObject(&s.object);
     if (s.listenFd >= 0) {
+        StopChannelWatch();
         close(s.listenFd);
         s.listenFd = -1;
         bool ok = false;

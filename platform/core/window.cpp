@@ -162,6 +162,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (!parent) {
+        if (auto* host = HostOrNull(); host && !host->OpenDisplay()) {
+            SetLastError(ERROR_NOT_READY);
+            return nullptr;
+        }
+    }
     auto w = std::make_unique<Window>();
     w->id = ws.nextId;
     ws.nextId += 2;

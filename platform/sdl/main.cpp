@@ -1,4 +1,5 @@
-// The product's entry: the SDL host, the embedded resources, then the program.
+// The product's entry: the SDL host, the embedded resources, then the program. The host opens the
+// display only when the program creates its window, after the single-instance check.
 #include <cstdio>
 
 #include "platform/resource_table.h"
@@ -15,14 +16,14 @@ int main(int argc, char** argv) {
     platform::sdl::InstallSessionEndSignals();
     {
         platform::sdl::SdlHost host;
-        if (!host.Open()) {
-            std::fprintf(stderr, "Pintaloo cannot open its window: %s\n", SDL_GetError());
-            return 1;
-        }
         platform::SetHost(&host);
         platform::core::SetResourceTable(pintaloo_resources, pintaloo_resource_count);
         exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, argc > 1 ? argv[1] : const_cast<char*>(""), SW_SHOW);
         platform::SetHost(nullptr);
+        if (host.DisplayFailed()) {
+            std::fprintf(stderr, "Pintaloo cannot open its window: %s\n", host.DisplayError().c_str());
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

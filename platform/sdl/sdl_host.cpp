@@ -9,19 +9,20 @@
 #include <vector>
 
 #include "platform/core/screen.h"
+#include "platform/sdl/display_facts.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr double kSlowPresentMs = 2.5;
-
 std::uint64_t MonotonicMicros() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
 }
+
+bool RenderReport() { return std::getenv("PINTALOO_RENDER_REPORT") != nullptr; }
 
 }  // namespace
 
@@ -30,59 +31,103 @@ SdlHost::~SdlHost() {
     for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
     for (SDL_Cursor* c : systemCursors_)
         if (c) SDL_FreeCursor(c);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    DestroyRenderer();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-bool SdlHost::Open() {
+bool SdlHost::OpenDisplay() {
+    if (window_) return true;
+    if (displayFailed_) return false;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    window_ = SDL_CreateWindow("Pintaloo 20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!window_) return false;
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    // A GPU renderer presents fastest on real hardware; where it is emulated in software (a virtual
-    // display, a machine without drivers) SDL's own software renderer is several times faster.
-    // Measure instead of guessing.
-    bool fast = !std::getenv("PINTALOO_SOFTWARE_RENDERER") && CreateRenderer(true) && MeasurePresentMs() < kSlowPresentMs;
-    if (!fast && !CreateRenderer(false)) return false;
-    if (!fast && std::getenv("PINTALOO_RENDER_REPORT")) MeasurePresentMs();
-    wakeEvent_ = SDL_RegisterEvents(1);
-    audio_ = CreateSdlAudio();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        window_ = SDL_CreateWindow("Pintaloo 20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                                   kScreenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    }
+    if (window_) {
+        SDL_SetWindowMinimumSize(window_, 320, 240);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        videoDriver_ = driver ? driver : "";
+        if (ShowsNothingUnasked(videoDriver_, std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_SetError("no display found (DISPLAY or WAYLAND_DISPLAY; SDL_VIDEODRIVER chooses one)");
+        } else {
+            DisplayFacts facts = LearnDisplayFacts(window_);
+            rendererForced_ = !facts.forced.empty();
+            rendererOrder_ = RendererOrder(facts);
+            if (CreateFirstRenderer(rendererOrder_)) {
+                wakeEvent_ = SDL_RegisterEvents(1);
+                videoReady_ = true;
+                return true;
+            }
+        }
+    }
+    displayFailed_ = true;
+    displayError_ = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+}
+
+bool SdlHost::CreateFirstRenderer(const std::vector<RendererKind>& kinds) {
+    for (RendererKind kind : kinds)
+        if (CreateRenderer(kind)) return true;
+    return false;
+}
+
+bool SdlHost::CreateRenderer(RendererKind kind) {
+    DestroyRenderer();
+    Uint32 flags = 0;
+    // Only a driver with a framebuffer of its own gives the software renderer a path without GL.
+    if (kind == RendererKind::Software && HasNativeFramebuffer(videoDriver_))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (kind == RendererKind::Gpu) flags = SDL_RENDERER_ACCELERATED;
+    if (kind == RendererKind::Software) flags = SDL_RENDERER_SOFTWARE;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (renderer_) {
+        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                     kScreenHeight);
+    }
+    if (!texture_) {
+        if (RenderReport())
+            std::fprintf(stderr, "pintaloo: no %s renderer on %s: %s\n", RendererKindName(kind), videoDriver_.c_str(),
+                         SDL_GetError());
+        DestroyRenderer();
+        return false;
+    }
+    rendererKind_ = kind;
+    presentTimer_.Restart();
     return true;
 }
 
-bool SdlHost::CreateRenderer(bool accelerated) {
+void SdlHost::DestroyRenderer() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
     renderer_ = nullptr;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    return texture_ != nullptr;
 }
 
-double SdlHost::MeasurePresentMs() {
-    std::vector<std::uint32_t> black(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    // The first frames pay for setting the renderer up; time the ones after.
-    for (int i = 0; i < 3; ++i) Present(black.data());
-    std::uint64_t start = MonotonicMicros();
-    constexpr int kFrames = 8;
-    for (int i = 0; i < kFrames; ++i) Present(black.data());
-    double ms = double(MonotonicMicros() - start) / 1000.0 / kFrames;
-    if (std::getenv("PINTALOO_RENDER_REPORT")) {
+// The chosen GPU renderer is checked on the program's own first frames, so nothing waits for a
+// probe; one found slow gives way to the software renderer where that needs no GL.
+void SdlHost::TimePresent(double ms, const std::uint32_t* pixels) {
+    if (!presentTimer_.Add(ms)) return;
+    double median = presentTimer_.MedianMs();
+    if (RenderReport()) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
-        std::fprintf(stderr, "pintaloo: renderer %s presents in %.2f ms\n", info.name, ms);
+        std::fprintf(stderr, "pintaloo: renderer %s (%s) on %s presents in %.2f ms\n", info.name,
+                     RendererKindName(rendererKind_), videoDriver_.c_str(), median);
     }
-    return ms;
+    if (rendererForced_ || rendererKind_ != RendererKind::Gpu || median < kSlowPresentMs ||
+        !HasNativeFramebuffer(videoDriver_))
+        return;
+    if (!CreateRenderer(RendererKind::Software) && !CreateFirstRenderer(rendererOrder_)) return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
+    Redraw();
 }
 
 std::uint64_t SdlHost::NowMicros() { return MonotonicMicros(); }
@@ -95,18 +140,24 @@ void SdlHost::SleepMicros(std::uint64_t us) {
 
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
     // Wake up now and then anyway, so a later start of the program gets its answer.
-    int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMs, 100));
-    SDL_WaitEventTimeout(nullptr, wait);
+    std::uint32_t wait = std::min<std::uint32_t>(timeoutMs, 100);
+    if (!videoReady_) {
+        SleepMicros(std::uint64_t{wait} * 1000u);
+        return;
+    }
+    if (presented_) FinishStart();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
 void SdlHost::Wake() {
-    if (pumping_ || wakePending_.exchange(true)) return;
+    if (!videoReady_ || pumping_ || wakePending_.exchange(true)) return;
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
 }
 
 void SdlHost::PumpEvents() {
+    if (!videoReady_) return;
     pumping_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
@@ -166,8 +217,11 @@ void SdlHost::Translate(const SDL_Event& e) {
 
 void SdlHost::Present(const std::uint32_t* pixels) {
     if (!renderer_ || !texture_) return;
+    std::uint64_t start = MonotonicMicros();
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
     Redraw();
+    presented_ = true;
+    TimePresent(double(MonotonicMicros() - start) / 1000.0, pixels);
 }
 
 void SdlHost::Redraw() {
@@ -179,6 +233,7 @@ void SdlHost::Redraw() {
 }
 
 void SdlHost::SetSystemCursor(SystemCursor cursor) {
+    if (!window_) return;
     int i = cursor == SystemCursor::Wait ? 1 : 0;
     if (!systemCursors_[i])
         systemCursors_[i] = SDL_CreateSystemCursor(i ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
@@ -186,6 +241,7 @@ void SdlHost::SetSystemCursor(SystemCursor cursor) {
 }
 
 void SdlHost::SetCursorImage(const CursorImage& image) {
+    if (!window_) return;
     auto it = cursors_.find(image.pixels);
     if (it == cursors_.end()) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels), image.width,
@@ -200,6 +256,7 @@ void SdlHost::SetCursorImage(const CursorImage& image) {
 }
 
 void SdlHost::SetIcon(const CursorImage& image) {
+    if (!window_) return;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels), image.width,
                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
@@ -208,6 +265,7 @@ void SdlHost::SetIcon(const CursorImage& image) {
 }
 
 void SdlHost::ShowWindow(bool visible, bool minimized) {
+    if (!window_) return;
     if (!visible) {
         SDL_HideWindow(window_);
         return;
@@ -216,18 +274,20 @@ void SdlHost::ShowWindow(bool visible, bool minimized) {
     if (minimized) SDL_MinimizeWindow(window_);
     else SDL_RestoreWindow(window_);
     // Some window managers apply full screen only to a window that is mapped.
-    if (fullScreen_ && !minimized) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullScreen_ && !minimized) fullScreenPending_ = true;
 }
 
 void SdlHost::Raise() {
+    if (!window_) return;
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
 }
 
 bool SdlHost::SetFullScreen(bool on) {
+    if (!window_) return false;
     if (on) {
         // Cover the desktop as a borderless window first: without a window manager that is all full
-        // screen can be; with one, the full-screen request below takes over.
+        // screen can be; with one, the full-screen request takes over.
         SDL_Rect bounds{};
         int display = SDL_GetWindowDisplayIndex(window_);
         if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
@@ -235,15 +295,43 @@ bool SdlHost::SetFullScreen(bool on) {
             SDL_SetWindowPosition(window_, bounds.x, bounds.y);
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
+        fullScreen_ = true;
+        // SDL's X11 driver waits up to 100 ms for the window manager to act on the request; before
+        // the first frame that wait would hold the picture back, so the request follows it.
+        if (!presented_) {
+            fullScreenPending_ = true;
+            return true;
+        }
+        fullScreenPending_ = false;
+        fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        return fullScreen_;
     }
-    bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-    fullScreen_ = on && ok;
-    if (!on) {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    fullScreen_ = false;
+    fullScreenPending_ = false;
+    bool ok = SDL_SetWindowFullscreen(window_, 0) == 0;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return ok;
+}
+
+// What start-up leaves for the first idle moment after the first frame: the full-screen request
+// and the audio device, so that the picture waits for neither the window manager nor the sound server.
+void SdlHost::FinishStart() {
+    if (fullScreenPending_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) {
+        fullScreenPending_ = false;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) fullScreen_ = false;
+    }
+    if (!audioOpened_) Audio();
+}
+
+AudioOut* SdlHost::Audio() {
+    // Window thread only, like every other call of the host's but Wake.
+    if (!audioOpened_) {
+        audioOpened_ = true;
+        audio_ = CreateSdlAudio();
+    }
+    return audio_.get();
 }
 
 }  // namespace platform::sdl

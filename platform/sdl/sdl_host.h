@@ -1,5 +1,8 @@
 // The product host: one SDL2 window showing the 1024 x 768 screen, full screen on the desktop with
 // its proportions kept, the mouse and keys, the cursor, the icon and the sound-effect channel.
+//
+// Nothing of SDL is touched until the program creates its window: a second start, which only hands
+// over to the running copy and ends, never opens the display or the audio device.
 #pragma once
 #include <SDL.h>
 
@@ -7,8 +10,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/host.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace platform::sdl {
 
@@ -17,8 +23,12 @@ public:
     SdlHost() = default;
     ~SdlHost() override;
 
-    // Opens the window (hidden until the program shows it). False when there is no display.
-    bool Open();
+    // Opens the display and the window (hidden until the program shows it). False when there is no
+    // display or no renderer at all can be made; DisplayError() then says why.
+    bool OpenDisplay() override;
+    bool Open() { return OpenDisplay(); }
+    bool DisplayFailed() const { return displayFailed_; }
+    const std::string& DisplayError() const { return displayError_; }
 
     std::uint64_t NowMicros() override;
     void SleepMicros(std::uint64_t us) override;
@@ -32,26 +42,40 @@ public:
     void ShowWindow(bool visible, bool minimized) override;
     void Raise() override;
     bool SetFullScreen(bool on) override;
-    AudioOut* Audio() override { return audio_.get(); }
+    AudioOut* Audio() override;
     POINT CursorPos() override { return POINT{mouseX_, mouseY_}; }
 
 private:
-    bool CreateRenderer(bool accelerated);
-    double MeasurePresentMs();
+    bool CreateRenderer(RendererKind kind);
+    bool CreateFirstRenderer(const std::vector<RendererKind>& kinds);
+    void DestroyRenderer();
+    void TimePresent(double ms, const std::uint32_t* pixels);
+    void FinishStart();
     void Redraw();
     void Translate(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::string videoDriver_;
+    std::vector<RendererKind> rendererOrder_;
+    RendererKind rendererKind_ = RendererKind::SdlDefault;
+    bool rendererForced_ = false;
+    PresentTimer presentTimer_;
+    bool displayFailed_ = false;
+    std::string displayError_;
+    std::atomic<bool> videoReady_{false};
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
-    bool pumping_ = false;
+    std::atomic<bool> pumping_{false};  // read by Wake on other threads
     bool fullScreen_ = false;
+    bool fullScreenPending_ = false;
+    bool presented_ = false;
     int mouseX_ = 512;
     int mouseY_ = 384;
     std::map<const void*, SDL_Cursor*> cursors_;
     SDL_Cursor* systemCursors_[2] = {nullptr, nullptr};
+    bool audioOpened_ = false;
     std::unique_ptr<AudioOut> audio_;
 };
 

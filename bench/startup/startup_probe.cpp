@@ -1,0 +1,150 @@
+// Times a program's start on an X screen from the outside: it starts the program and watches the
+// root window until the picture has settled. Prints one line of key=value figures:
+//   first_ms   exec to the first change on the screen
+//   full_ms    exec to the last change before the screen settled (the first full frame)
+//   rss_kb     resident memory of the program once settled (VmRSS)
+//   second_ms  with --second: a second start of the same command, exec to its end
+//   second_exit its exit code
+// The program is then asked to end with SIGTERM.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+void SleepMs(double ms) {
+    timespec ts{0, static_cast<long>(ms * 1e6)};
+    nanosleep(&ts, nullptr);
+}
+
+pid_t Start(char** argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv);
+        std::perror(argv[0]);
+        _exit(127);
+    }
+    return pid;
+}
+
+// The root window's pixels, 32 bits each.
+bool Grab(Display* display, Window root, int width, int height, std::vector<char>* out) {
+    XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    out->assign(image->data, image->data + std::size_t(image->bytes_per_line) * height);
+    XDestroyImage(image);
+    return true;
+}
+
+long StatusKb(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    std::size_t len = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, len, field) == 0) return std::atol(line.c_str() + len + 1);
+    return -1;
+}
+
+bool EndsWithin(pid_t pid, double ms, int* status) {
+    double until = NowMs() + ms;
+    while (NowMs() < until) {
+        if (waitpid(pid, status, WNOHANG) == pid) return true;
+        SleepMs(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool second = false;
+    double settleMs = 1000, timeoutMs = 15000;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (!std::strcmp(argv[i], "--second")) second = true;
+        else if (!std::strcmp(argv[i], "--settle-ms") && i + 1 < argc) settleMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--timeout-ms") && i + 1 < argc) timeoutMs = std::atof(argv[++i]);
+    }
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "usage: %s [--second] [--settle-ms MS] [--timeout-ms MS] -- PROGRAM ARGS...\n", argv[0]);
+        return 2;
+    }
+    char** command = argv + i + 1;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "startup_probe: no X display\n");
+        return 2;
+    }
+    Window root = DefaultRootWindow(display);
+    int width = DisplayWidth(display, DefaultScreen(display));
+    int height = DisplayHeight(display, DefaultScreen(display));
+    std::vector<char> before, now;
+    if (!Grab(display, root, width, height, &before)) return 2;
+
+    double start = NowMs();
+    pid_t pid = Start(command);
+    double first = -1, last = -1, grabMs = 0;
+    int grabs = 0, status = 0;
+    bool ended = false;
+    while (NowMs() - start < timeoutMs) {
+        double t0 = NowMs();
+        if (!Grab(display, root, width, height, &now)) break;
+        grabMs += NowMs() - t0;
+        ++grabs;
+        double t = NowMs() - start;
+        if (now != before) {
+            if (first < 0) first = t;
+            last = t;
+            before.swap(now);
+        } else if (first >= 0 && t - last >= settleMs) {
+            break;
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+    }
+    long rss = ended ? -1 : StatusKb(pid, "VmRSS:");
+    long hwm = ended ? -1 : StatusKb(pid, "VmHWM:");
+    std::printf("first_ms=%.1f full_ms=%.1f rss_kb=%ld hwm_kb=%ld grab_ms=%.1f", first, last, rss, hwm,
+                grabs ? grabMs / grabs : 0.0);
+    if (second && !ended) {
+        double t0 = NowMs();
+        pid_t other = Start(command);
+        int otherStatus = 0;
+        bool otherEnded = EndsWithin(other, 10000, &otherStatus);
+        double took = NowMs() - t0;
+        if (!otherEnded) {
+            kill(other, SIGKILL);
+            waitpid(other, &otherStatus, 0);
+        }
+        std::printf(" second_ms=%.1f second_exit=%d", otherEnded ? took : -1.0,
+                    otherEnded && WIFEXITED(otherStatus) ? WEXITSTATUS(otherStatus) : -1);
+    }
+    std::printf("%s\n", ended ? " ended_early=1" : "");
+    if (!ended) {
+        kill(pid, SIGTERM);
+        if (!EndsWithin(pid, 3000, &status)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    XCloseDisplay(display);
+    return first < 0 ? 1 : 0;
+}
