@@ -1,5 +1,7 @@
 #include "platform/midi/system_midi.h"
 
+#include "platform/core/host.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -32,7 +34,18 @@ void SystemBackend::AttachSynth(BuiltInSynth* synth) {
     synth_ = synth;
 }
 
+// The built-in synthesizer plays through the host's audio output, which the host opens only when
+// it is first asked for (after the first frame, to start quickly): the music asks for it here.
+void SystemBackend::OpenHostAudio() {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (synth_) return;
+    }
+    if (platform::Host* host = platform::core::HostOrNull()) host->Audio();
+}
+
 UINT SystemBackend::Count() {
+    OpenHostAudio();
     std::vector<AlsaPortAddress> ports = ListAlsaPorts();
     std::lock_guard<std::mutex> hold(mutex_);
     ports_ = std::move(ports);
@@ -52,6 +65,7 @@ bool SystemBackend::Name(UINT device, char* name, std::size_t size) {
 }
 
 std::unique_ptr<Port> SystemBackend::Open(UINT device) {
+    OpenHostAudio();
     BuiltInSynth* synth = nullptr;
     AlsaPortAddress address;
     {

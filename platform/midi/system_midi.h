@@ -22,6 +22,7 @@ public:
     std::unique_ptr<Port> Open(UINT device) override;
 
 private:
+    void OpenHostAudio();
     std::mutex mutex_;
     BuiltInSynth* synth_ = nullptr;
     std::vector<AlsaPortAddress> ports_;  // as listed by the last Count()
