@@ -90,7 +90,8 @@ coloured1=$RW_LAST
 
 # The parent prints page 1 to a PDF file.
 rw_key p
-rw_expect print-dialog 20 differ @ "$coloured1"
+# The dialog's first row, PDF file with no queue to offer, is chosen (orange).
+rw_expect print-dialog 20 pixel @ 200 226 "255,164,27"
 rw_key Return
 pdf=""
 for _ in $(seq 100); do
@@ -143,7 +144,7 @@ rw_expect other-window 10 differ @ "$cleared" "0,0,200,200"
 
 # A second start hands over to the running copy, which comes forward.
 code=0
-XDG_RUNTIME_DIR="$RW_WORK/run" timeout 10 "$launch" >"$RW_ART/second-start.log" 2>&1 || code=$?
+SDL_DISKAUDIOFILE="$RW_WORK/audio-second-start.raw" XDG_RUNTIME_DIR="$RW_WORK/run" timeout 10 "$launch" >"$RW_ART/second-start.log" 2>&1 || code=$?
 [ "$code" -eq 0 ] || rw_fail "the second start ended with exit code $code"
 echo "ok: the second start ended with exit code 0"
 [ "$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | wc -l)" -eq 1 ] || rw_fail "a second window came up"
