@@ -47,7 +47,8 @@ constexpr int kDefaultMinutes = 60;
 constexpr long kResidentSlackKb = 128;
 
 struct Usage {
-    long residentKb = 0;
+    long totalKb = -1;
+    long residentKb = -1;  // the process's own pages
     long heapKb = 0;  // in use by malloc, large blocks included
     int fds = 0;
     std::size_t gdiObjects = 0;
@@ -57,15 +58,18 @@ struct Usage {
     std::size_t musicTimers = 0;
 };
 
-// Resident memory of the process's own (anonymous) pages: code and files mapped from disk come in
-// as new paths first run and are no growth.
-long ResidentKb() {
+// Resident memory in all, and of the process's own (anonymous) pages: code and files mapped from disk
+// come in as new paths first run and are no growth.
+void ReadResident(Usage& u) {
     long pages = 0, resident = 0, shared = 0;
     FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return -1;
-    if (std::fscanf(statm, "%ld %ld %ld", &pages, &resident, &shared) != 3) resident = shared = -1;
+    if (statm == nullptr) return;
+    if (std::fscanf(statm, "%ld %ld %ld", &pages, &resident, &shared) == 3) {
+        const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+        u.totalKb = resident * pageKb;
+        u.residentKb = (resident - shared) * pageKb;
+    }
     std::fclose(statm);
-    return (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 int OpenFds() {
@@ -75,9 +79,9 @@ int OpenFds() {
 }
 
 std::string Describe(const Usage& u) {
-    char text[200];
-    std::snprintf(text, sizeof(text), "%ld kB resident (%ld kB heap), %d fds, %zu drawing objects, %zu kernel handles, %zu windows, %zu+%zu timers",
-                  u.residentKb, u.heapKb, u.fds, u.gdiObjects, u.kernelHandles, u.windows, u.windowTimers, u.musicTimers);
+    char text[256];
+    std::snprintf(text, sizeof(text), "%ld kB resident, %ld kB of it own pages (%ld kB heap), %d fds, %zu drawing objects, %zu kernel handles, %zu windows, %zu+%zu timers",
+                  u.totalKb, u.residentKb, u.heapKb, u.fds, u.gdiObjects, u.kernelHandles, u.windows, u.windowTimers, u.musicTimers);
     return text;
 }
 
@@ -97,7 +101,7 @@ protected:
     // Read while the program waits for input on the colouring screen, so every sample sees the same state.
     Usage Measure() {
         Usage u;
-        u.residentKb = ResidentKb();
+        ReadResident(u);
         const struct mallinfo2 heap = mallinfo2();
         u.heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
         u.fds = OpenFds();
@@ -142,6 +146,7 @@ TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
     Start();
     EnterColouringScreen();
     ASSERT_EQ(timer.ActiveTimers(), 1u) << "the song plays";
+    const Usage started = Measure();
 
     Usage first;
     std::vector<Usage> samples;
@@ -192,8 +197,9 @@ TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
 
     std::printf("soak: %d simulated minutes: %d fills, %d page moves, %d clears, %d About, %d focus changes\n",
                 minutes, fills, moves, clears, abouts, switches);
+    std::printf("soak: after start:            %s\n", Describe(started).c_str());
     std::printf("soak: after the first minute: %s\n", Describe(first).c_str());
-    std::printf("soak: at the end:            %s\n", Describe(samples.back()).c_str());
+    std::printf("soak: at the end:             %s\n", Describe(samples.back()).c_str());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Usage& u = samples[i];
         if (std::getenv("PINTALOO_SOAK_VERBOSE")) std::printf("minute %zu: %s\n", i + 1, Describe(u).c_str());

@@ -33,6 +33,12 @@ chmod +x "$launch"
 PINTALOO_BIN=$launch
 export SDL_DISKAUDIOFILE
 
+# The running program's resident memory and open descriptors, for the benchmark list.
+figures() {
+    echo "figures: $1: resident $(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$RW_PID/status") MB," \
+        "$(ls "/proc/$RW_PID/fd" | wc -l) fds"
+    { echo "--- $1"; ls -l "/proc/$RW_PID/fd"; } >>"$RW_ART/descriptors.txt"
+}
 audio_size() { stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0; }
 # heard_from BYTE FROM TO: the peak level of the music between two times after a point of the file.
 heard_from() { python3 "$RW_HERE/audio_level.py" "$SDL_DISKAUDIOFILE" "$@"; }
@@ -82,6 +88,7 @@ rw_check "the first run saved page 2 with its fill" file "$pages/p0002.q20" "$se
 SDL_DISKAUDIOFILE="$RW_WORK/audio-2.raw"
 rw_start
 rw_expect second-intro 20 covered @
+figures "after start"
 rw_check "the launcher kept page 1's colouring" \
     file "$pages/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29" "fill:$b,87"
 rw_button $OK_INTRO
@@ -162,6 +169,7 @@ peak=$(heard_from "$back" 1 3)
 echo "ok: music again with the focus back: peak $peak"
 kill "$xev_pid" 2>/dev/null
 
+figures "after the second run's session"
 rw_key q
 rw_expect second-ending 20 replaced @ "$cleared"
 rw_button $ENDING_QUIT
