@@ -1,6 +1,7 @@
 // The objects behind drawing handles. Every object starts with GdiObject so a handle can be checked
 // before it is used.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,8 @@ void RegisterGdiObject(GdiObject* object);
 void UnregisterGdiObject(GdiObject* object);
 // Calls visit for each live drawing context (used to check whether an object is still selected).
 void ForEachDc(void (*visit)(HDC__* dc, void* context), void* context);
+// How many objects are live (for tests that look for leaks).
+std::size_t LiveGdiObjectCount();
 
 // Frees a printer context on DeleteDC; set by whoever makes printer contexts. Without one, DeleteDC
 // refuses printer contexts.

@@ -46,6 +46,12 @@ void UnregisterGdiObject(GdiObject* object) {
     registry.live.erase(object);
 }
 
+std::size_t LiveGdiObjectCount() {
+    Registry& registry = TheRegistry();
+    std::lock_guard guard(registry.lock);
+    return registry.live.size();
+}
+
 void ForEachDc(void (*visit)(HDC__* dc, void* context), void* context) {
     std::vector<HDC__*> dcs;
     {

@@ -51,6 +51,12 @@ KernelObject* FindKernelObject(HANDLE handle, HandleKind kind) {
     return object;
 }
 
+std::size_t LiveKernelObjectCount() {
+    HandleTable& table = Table();
+    std::lock_guard guard(table.lock);
+    return table.live.size();
+}
+
 void RegisterHandleCloser(HandleKind kind, HandleCloser closer) {
     HandleTable& table = Table();
     std::lock_guard guard(table.lock);

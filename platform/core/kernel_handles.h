@@ -1,5 +1,6 @@
 // The objects behind kernel handles (files, mutexes), so CloseHandle can check and close any of them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -21,6 +22,8 @@ void RegisterKernelObject(KernelObject* object);
 void UnregisterKernelObject(KernelObject* object);
 // A live object of the given kind; null for anything else (never dereferences a bad handle).
 KernelObject* FindKernelObject(HANDLE handle, HandleKind kind);
+// How many handles are open (for tests that look for leaks).
+std::size_t LiveKernelObjectCount();
 
 // Frees an object of one kind when CloseHandle is called on it. The closer unregisters and frees the
 // object and returns whether that worked.
