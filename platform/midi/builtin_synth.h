@@ -35,6 +35,10 @@ public:
 
     // Creates FluidSynth and loads the SoundFont the first time; false when that fails.
     bool Load();
+    // Before Load only: the rate of the output that renders it.
+    void SetSampleRate(int rate) {
+        if (!Loaded()) options_.sampleRate = rate;
+    }
     bool Loaded() const { return synth_.load(std::memory_order_acquire) != nullptr; }
 
     // Any thread: queue a message or a reset, stamped with the clock.

@@ -1,7 +1,5 @@
 #include "platform/midi/system_midi.h"
 
-#include "platform/core/host.h"
-
 #include <atomic>
 #include <cstdio>
 
@@ -34,44 +32,53 @@ void SystemBackend::AttachSynth(BuiltInSynth* synth) {
     synth_ = synth;
 }
 
-// The built-in synthesizer plays through the host's audio output, which the host opens only when
-// it is first asked for (after the first frame, to start quickly): the music asks for it here.
-void SystemBackend::OpenHostAudio() {
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        if (synth_) return;
+BuiltInSynth& SystemBackend::OwnSynth() {
+    // Never destroyed: ports opened on it may outlive the audio output at process exit.
+    static BuiltInSynth* synth = new BuiltInSynth;
+    return *synth;
+}
+
+BuiltInSynth* SystemBackend::ListedSynthLocked() {
+    if (synth_) return synth_;
+    // Before the audio output opens (after the first frame, to start quickly) the synthesizer is
+    // listed when its SoundFont is installed: messages wait in its ring until the output loads it.
+    if (!soundFontChecked_) {
+        soundFontInstalled_ = !BuiltInSynth::FindSoundFont().empty();
+        soundFontChecked_ = true;
     }
-    if (platform::Host* host = platform::core::HostOrNull()) host->Audio();
+    return soundFontInstalled_ ? &OwnSynth() : nullptr;
 }
 
 UINT SystemBackend::Count() {
-    OpenHostAudio();
     std::vector<AlsaPortAddress> ports = ListAlsaPorts();
     std::lock_guard<std::mutex> hold(mutex_);
     ports_ = std::move(ports);
-    return static_cast<UINT>(ports_.size()) + (synth_ ? 1 : 0);
+    return static_cast<UINT>(ports_.size()) + (ListedSynthLocked() ? 1 : 0);
 }
 
 bool SystemBackend::Name(UINT device, char* name, std::size_t size) {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (synth_ && device == 0) {
+    const bool listed = ListedSynthLocked() != nullptr;
+    if (listed && device == 0) {
         std::snprintf(name, size, "%s", kBuiltInSynthName);
         return true;
     }
-    const std::size_t index = device - (synth_ ? 1 : 0);
+    const std::size_t index = device - (listed ? 1 : 0);
     if (index >= ports_.size()) return false;
     std::snprintf(name, size, "%s", ports_[index].name.c_str());
     return true;
 }
 
 std::unique_ptr<Port> SystemBackend::Open(UINT device) {
-    OpenHostAudio();
     BuiltInSynth* synth = nullptr;
     AlsaPortAddress address;
     {
         std::lock_guard<std::mutex> hold(mutex_);
-        synth = synth_;
-        if (device == MIDI_MAPPER || (synth && device == 0)) return OpenSynthPort(synth);
+        synth = ListedSynthLocked();
+        if (device == MIDI_MAPPER || (synth && device == 0)) {
+            if (synth == synth_) return OpenSynthPort(synth);
+            return std::make_unique<SynthPort>(synth);  // loaded when the audio output attaches it
+        }
         const std::size_t index = device - (synth ? 1 : 0);
         if (index >= ports_.size()) return nullptr;
         address = ports_[index];

@@ -1,5 +1,5 @@
 // The system's MIDI output devices: device 0 is the built-in synthesizer while an audio output
-// renders it, then one device per writable ALSA sequencer port. The mapper is the built-in one.
+// renders it (or its SoundFont is installed, before the output opens), then one device per writable ALSA sequencer port. The mapper is the built-in one.
 #pragma once
 #include <mutex>
 #include <vector>
@@ -16,15 +16,20 @@ class SystemBackend : public Backend {
 public:
     // The audio output that renders the synthesizer attaches it; null detaches it again.
     void AttachSynth(BuiltInSynth* synth);
+    // The synthesizer device 0 plays on until an output attaches one: the product's audio output
+    // loads and attaches this one.
+    static BuiltInSynth& OwnSynth();
 
     UINT Count() override;
     bool Name(UINT device, char* name, std::size_t size) override;
     std::unique_ptr<Port> Open(UINT device) override;
 
 private:
-    void OpenHostAudio();
+    BuiltInSynth* ListedSynthLocked();
     std::mutex mutex_;
     BuiltInSynth* synth_ = nullptr;
+    bool soundFontChecked_ = false;
+    bool soundFontInstalled_ = false;
     std::vector<AlsaPortAddress> ports_;  // as listed by the last Count()
 };
 

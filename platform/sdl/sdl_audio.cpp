@@ -35,11 +35,14 @@ public:
         int rate = 0, channels = 0;
         Uint16 format = 0;
         if (Mix_QuerySpec(&rate, &format, &channels) && channels == kChannels && format == AUDIO_S16SYS) {
-            platform::midi::SynthOptions options;
-            options.sampleRate = rate;
-            synth_ = std::make_unique<platform::midi::BuiltInSynth>(options);
-            Mix_SetPostMix(MixMusic, synth_.get());
-            platform::midi::TheSystemBackend().AttachSynth(synth_.get());
+            // The music may already be playing into it: its messages wait until it is loaded here.
+            platform::midi::BuiltInSynth& synth = platform::midi::SystemBackend::OwnSynth();
+            synth.SetSampleRate(rate);
+            if (synth.Load()) {
+                synth_ = &synth;
+                Mix_SetPostMix(MixMusic, synth_);
+                platform::midi::TheSystemBackend().AttachSynth(synth_);
+            }
         }
     }
     ~SdlAudio() override {
@@ -83,7 +86,7 @@ private:
     }
 
     std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
-    std::unique_ptr<platform::midi::BuiltInSynth> synth_;
+    platform::midi::BuiltInSynth* synth_ = nullptr;
 };
 
 }  // namespace
