@@ -5,6 +5,8 @@
 //   rss_kb     resident memory of the program once settled (VmRSS)
 //   second_ms  with --second: a second start of the same command, exec to its end
 //   second_exit its exit code
+//   click_ms   with --click X,Y (repeatable; after Enter has left the intro): from sending each click
+//              (xdotool) to the first change on the screen, the median and the worst
 // The program is then asked to end with SIGTERM.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -61,6 +64,38 @@ long StatusKb(pid_t pid, const char* field) {
     return -1;
 }
 
+// Runs a command to its end; the time it took.
+double Run(const std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    double t0 = NowMs();
+    pid_t pid = Start(argv.data());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return NowMs() - t0;
+}
+
+// Waits until the screen has not changed for settleMs; the time of its first change after `from`
+// (negative when it never changed).
+double Settle(Display* display, Window root, int width, int height, double from, double settleMs,
+              double timeoutMs, std::vector<char>* before) {
+    std::vector<char> now;
+    double first = -1, last = NowMs();
+    while (NowMs() - from < timeoutMs) {
+        if (!Grab(display, root, width, height, &now)) break;
+        double t = NowMs();
+        if (now != *before) {
+            if (first < 0) first = t - from;
+            last = t;
+            before->swap(now);
+        } else if (t - last >= settleMs) {
+            break;
+        }
+    }
+    return first;
+}
+
 bool EndsWithin(pid_t pid, double ms, int* status) {
     double until = NowMs() + ms;
     while (NowMs() < until) {
@@ -74,12 +109,14 @@ bool EndsWithin(pid_t pid, double ms, int* status) {
 
 int main(int argc, char** argv) {
     bool second = false;
+    std::vector<std::string> clicks;
     double settleMs = 1000, timeoutMs = 15000;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--second")) second = true;
         else if (!std::strcmp(argv[i], "--settle-ms") && i + 1 < argc) settleMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--timeout-ms") && i + 1 < argc) timeoutMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--click") && i + 1 < argc) clicks.push_back(argv[++i]);
     }
     if (i + 1 >= argc) {
         std::fprintf(stderr, "usage: %s [--second] [--settle-ms MS] [--timeout-ms MS] -- PROGRAM ARGS...\n", argv[0]);
@@ -136,6 +173,24 @@ int main(int argc, char** argv) {
         }
         std::printf(" second_ms=%.1f second_exit=%d", otherEnded ? took : -1.0,
                     otherEnded && WIFEXITED(otherStatus) ? WEXITSTATUS(otherStatus) : -1);
+    }
+    if (!clicks.empty() && !ended) {
+        Run({"xdotool", "key", "Return"});
+        Settle(display, root, width, height, NowMs(), settleMs, timeoutMs, &before);
+        std::vector<double> times;
+        for (const std::string& at : clicks) {
+            std::string x = at.substr(0, at.find(',')), y = at.substr(at.find(',') + 1);
+            Run({"xdotool", "mousemove", x, y});
+            Settle(display, root, width, height, NowMs(), 300, timeoutMs, &before);
+            double sent = NowMs();
+            Run({"xdotool", "click", "1"});
+            double first = Settle(display, root, width, height, sent, settleMs, timeoutMs, &before);
+            if (first >= 0) times.push_back(first);
+        }
+        std::sort(times.begin(), times.end());
+        if (!times.empty())
+            std::printf(" click_ms=%.1f click_worst_ms=%.1f clicks=%zu", times[times.size() / 2], times.back(),
+                        times.size());
     }
     std::printf("%s\n", ended ? " ended_early=1" : "");
     if (!ended) {

@@ -21,6 +21,8 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    // An observer a test set may hold the test body's locals, which are gone by now.
+    if (program) program->Host().SetPresentObserver(nullptr);
     ShutDown();
     program.reset();
     // A test may have made the folder read-only.
