@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils x11-utils libx11-dev python3
   libopencv-imgproc-dev libgdk-pixbuf-2.0-dev
-  sway grim wtype libwayland-dev desktop-file-utils
+  sway grim wtype libwayland-dev desktop-file-utils libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,7 @@ exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display") SDL_AUDIODRIVER=dummy
+export DISPLAY=:$(cat "$scratch/display") SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_RUNTIME_DIR=$scratch/runtime && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 fresh_work() { rm -rf "$scratch/work"; cp -r "$build/data" "$scratch/work"; }
@@ -49,8 +49,9 @@ idle no
 if command -v tuxpaint >/dev/null; then
     mkdir -p "$scratch/tuxhome"
     HOME=$scratch/tuxhome tuxpaint --nosound --fullscreen --native >/dev/null 2>&1 &
-    pid=$!
     sleep 8
+    pid=$(pgrep -n -x tuxpaint)
+    [ -n "$pid" ] || { echo "tuxpaint did not stay up"; exit 0; }
     echo "tuxpaint idle on its canvas: cpu $(cpu_of $pid) % of a core, resident $(rss_mb $pid) MB"
-    kill $pid; wait $pid 2>/dev/null
+    kill $pid 2>/dev/null; wait 2>/dev/null
 fi

@@ -5,11 +5,12 @@
 //   rss_kb     resident memory of the program once settled (VmRSS)
 //   second_ms  with --second: a second start of the same command, exec to its end
 //   second_exit its exit code
-//   click_ms   with --click X,Y (repeatable; after Enter has left the intro): from sending each click
-//              (xdotool) to the first change on the screen, the median and the worst
+//   click_ms   with --click X,Y (repeatable; after Enter has left the intro): from each button press
+//              (sent with XTest) to the first change on the screen, the median and the worst
 // The program is then asked to end with SIGTERM.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -180,11 +181,15 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (const std::string& at : clicks) {
             std::string x = at.substr(0, at.find(',')), y = at.substr(at.find(',') + 1);
-            Run({"xdotool", "mousemove", x, y});
+            XTestFakeMotionEvent(display, -1, std::atoi(x.c_str()), std::atoi(y.c_str()), 0);
+            XSync(display, False);
             Settle(display, root, width, height, NowMs(), 300, timeoutMs, &before);
             double sent = NowMs();
-            Run({"xdotool", "click", "1"});
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XSync(display, False);
             double first = Settle(display, root, width, height, sent, settleMs, timeoutMs, &before);
+            XTestFakeButtonEvent(display, 1, False, 0);
+            XSync(display, False);
             if (first >= 0) times.push_back(first);
         }
         std::sort(times.begin(), times.end());
