@@ -65,6 +65,12 @@ wl_setup() {
     WL_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/pintaloo-rw-wayland-run.XXXXXX")
     trap wl_cleanup EXIT
     cp -r "$PINTALOO_DATA"/. "$RW_WORK"/
+    # The build may sit where nobody cannot enter (root's home on a fresh machine): run copies of
+    # the program and the pointer helper from the scenario's own folder.
+    mkdir "$RW_WORK/bin"
+    cp "$PINTALOO_BIN" "$REALWINDOW_WL_POINTER" "$RW_WORK/bin/"
+    PINTALOO_BIN=$RW_WORK/bin/$(basename "$PINTALOO_BIN")
+    REALWINDOW_WL_POINTER=$RW_WORK/bin/$(basename "$REALWINDOW_WL_POINTER")
     mkdir -m 700 "$RW_WORK/run"
     chmod 700 "$WL_RUNTIME"
     printf 'output HEADLESS-1 resolution %dx%d\nxwayland disable\n' "$WL_OUTPUT_W" "$WL_OUTPUT_H" \
