@@ -123,7 +123,15 @@ a=${RW_AREAS[0]}
 RW_PID=$!
 for _ in $(seq 200); do
     [ "$(wl_view count)" = 1 ] && break
-    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before it showed a window"
+    if ! kill -0 "$RW_PID" 2>/dev/null; then
+        # SDL draws every Wayland window through EGL: where the machine's EGL cannot work on this
+        # compositor (seen on a minimal Debian root), there is nothing the program can show.
+        if grep -q "cannot open its window: EGL" "$RW_ART/program.log"; then
+            echo "skipped: EGL does not work here under the headless compositor: $(cat "$RW_ART/program.log")"
+            exit 77
+        fi
+        rw_fail "the program ended before it showed a window"
+    fi
     sleep 0.1
 done
 [ "$(wl_view count)" = 1 ] || rw_fail "no window named \"$RW_TITLE\" on the compositor within 20 s"
