@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils x11-utils libx11-dev python3
   libopencv-imgproc-dev libgdk-pixbuf-2.0-dev
-  sway grim wtype libwayland-dev libegl-mesa0 libgles2 libgl1-mesa-dri desktop-file-utils libxtst-dev
+  sway grim wtype libwayland-dev libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri desktop-file-utils libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do
