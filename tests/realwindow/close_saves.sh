@@ -5,14 +5,8 @@
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 rw_setup close-saves
-rw_areas 1
-a=${RW_AREAS[0]}
-rw_start
-rw_expect intro 20 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_first_fill
+a=$RW_FILLED
 filled=$RW_LAST
 [ -x "${REALWINDOW_SEND_CLOSE:-}" ] || { echo "skipped: no close-request helper"; exit 77; }
 "$REALWINDOW_SEND_CLOSE" "$RW_WINDOW" || rw_fail "could not send the close request"

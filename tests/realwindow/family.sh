@@ -131,17 +131,7 @@ peak=$(heard_from "$now" 0 2)
 echo "ok: music while active: peak $peak"
 
 # Another client's window over the top left corner takes the focus: the music stops.
-xev -geometry 200x200+0+0 -name pintaloo-other-window >/dev/null 2>&1 &
-xev_pid=$!
-other=""
-for _ in $(seq 100); do
-    other=$(xdotool search --name "^pintaloo-other-window\$" 2>/dev/null | head -n 1)
-    [ -n "$other" ] && break
-    sleep 0.1
-done
-[ -n "$other" ] || rw_fail "the other window did not come"
-sleep 0.5
-xdotool windowfocus "$other"
+rw_other_window 200
 away=$(audio_size)
 sleep 3
 peak=$(heard_from "$away" 1 3)
@@ -167,7 +157,7 @@ sleep 3
 peak=$(heard_from "$back" 1 3)
 [ "$peak" -gt 300 ] || rw_soft_fail "no music after the program got the focus back (peak $peak)"
 echo "ok: music again with the focus back: peak $peak"
-kill "$xev_pid" 2>/dev/null
+kill "$RW_OTHER_PID" 2>/dev/null
 
 figures "after the second run's session"
 rw_key q

@@ -38,17 +38,7 @@ hz=$(getconf CLK_TCK)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$RW_PID/status")
 echo "figures: resident $((rss / 1024)) MB, CPU $(python3 -c "print(round(100 * ($t1 - $t0) / $hz / 10, 1))") % of a core"
 
-xev -geometry 100x100+0+0 -name pintaloo-other-window >/dev/null 2>&1 &
-xev_pid=$!
-other=""
-for i in $(seq 100); do
-    other=$(xdotool search --name "^pintaloo-other-window\$" 2>/dev/null | head -n 1)
-    [ -n "$other" ] && break
-    sleep 0.1
-done
-[ -n "$other" ] || rw_fail "the other window did not come"
-sleep 0.5
-xdotool windowfocus "$other"
+rw_other_window 100
 away=$(size)
 sleep 5
 peak=$(level "$away" 3 5)
@@ -61,5 +51,5 @@ sleep 4
 peak=$(level "$back" 1 4)
 echo "music after the program got the focus back: peak $peak"
 [ "$peak" -gt 300 ] || rw_soft_fail "no music after the program got the focus back (peak $peak)"
-kill "$xev_pid" 2>/dev/null
+kill "$RW_OTHER_PID" 2>/dev/null
 rw_finish

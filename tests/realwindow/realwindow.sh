@@ -223,3 +223,32 @@ rw_areas() {
     out=$($RW_CHECK points "$RW_SEED_PAGE" "$1") || rw_fail "cannot pick areas of page 1: $out"
     RW_AREAS=($(echo "$out" | awk '{print $1 "," $2}'))
 }
+
+# rw_other_window SIZE: another X client's window of SIZE x SIZE at the top left takes the keyboard
+# focus; its pid is in RW_OTHER_PID.
+rw_other_window() {
+    xev -geometry "$1x$1+0+0" -name pintaloo-other-window >/dev/null 2>&1 &
+    RW_OTHER_PID=$!
+    local other="" i
+    for i in $(seq 100); do
+        other=$(xdotool search --name "^pintaloo-other-window\$" 2>/dev/null | head -n 1)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    [ -n "$other" ] || rw_fail "the other window did not come"
+    sleep 0.5
+    xdotool windowfocus "$other"
+}
+
+# rw_first_fill: from the intro to page 1 with one fill in colour 29, checked on the screen; the
+# filled point is in RW_FILLED.
+rw_first_fill() {
+    rw_areas 1
+    RW_FILLED=${RW_AREAS[0]}
+    rw_start
+    rw_expect intro 20 covered @
+    rw_key Return
+    rw_expect page1 20 page @ "$RW_SEED_PAGE"
+    rw_click ${RW_FILLED/,/ }
+    rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$RW_FILLED,29"
+}

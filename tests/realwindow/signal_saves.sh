@@ -7,14 +7,8 @@ source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 signal=${1:?HUP, INT or TERM}
 rw_setup "signal-saves-$signal"
-rw_areas 1
-a=${RW_AREAS[0]}
-rw_start
-rw_expect intro 20 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_first_fill
+a=$RW_FILLED
 kill -"$signal" "$RW_PID"
 rw_expect_exit 1 "SIG$signal"
 rw_check "SIG$signal saved page 1 with its fill" \
