@@ -1,11 +1,6 @@
 // The busy pattern around a long operation on the main window.
 #include "app/app_globals.h"
-
-namespace {
-int BusyDepth = 0;
-}
-
-bool OperationRunning() { return BusyDepth > 0; }
+#include "screen/operation_state.h"
 
 void BeginBusy(HWND window) {
     ++BusyDepth;

@@ -4,7 +4,9 @@
 #include "app/app_globals.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
+#include "pages/screen_geometry.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 
 namespace {
 
@@ -97,14 +99,15 @@ int OnMouseMove(HWND, LPARAM position) {
     if (ScreenState != MainScreen) return 0;
     unsigned x = LOWORD(static_cast<std::uintptr_t>(position));
     unsigned y = HIWORD(static_cast<std::uintptr_t>(position));
-    CurrentCursor = (x >= 90 && x < 934 && y >= 90 && y < 678) ? EditCursor : ArrowCursor;
+    const bool onPage = x >= layout::kPageLeft && x < layout::kPageRight && y >= layout::kPageTop && y < layout::kPageBottom;
+    CurrentCursor = onPage ? EditCursor : ArrowCursor;
     SetCursor(CurrentCursor);
     return 0;
 }
 
 int OnLeftButtonDown(HWND window, LPARAM position) {
-    int x = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(position))) - 90;
-    int y = static_cast<int>(HIWORD(static_cast<std::uintptr_t>(position))) - 90;
+    int x = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(position))) - layout::kPageLeft;
+    int y = static_cast<int>(HIWORD(static_cast<std::uintptr_t>(position))) - layout::kPageTop;
     LoadPages& pages = LoadPages::Instance();
     if (!pages.IsPointOnDIBFillLocation(x, y, ColourIndex)) return 0;
     BeginBusy(window);

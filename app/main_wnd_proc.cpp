@@ -5,15 +5,17 @@
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
+#include "music/sound_numbers.h"
 #include "pages/load_pages.h"
 #include "print/c_printer.h"
 #include "screen/button_layout.h"
 #include "screen/colouring_screen.h"
+#include "screen/command_ids.h"
 #include "screen/dialogs.h"
 #include "screen/intro_screen.h"
+#include "screen/operation_state.h"
 
 int ScreenState = IntroPending;
-int InputLocked = 0;
 int PrinterValue = 0;
 
 namespace {
@@ -83,7 +85,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case IDM_PRINT: {
-        CPrinter job(window, "Math Pintaloo: Printing");
+        CPrinter job(window, "Math Pintaloo: Printing", BusyPattern{BeginBusy, EndBusy});
         SetFocus(window);
         return 1;
     }
@@ -111,7 +113,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void SelectFamily(int id) {
     int previousRow = CurrentFamilyId - IDM_FAMILY0;
-    PlaySoundEffect(38);
+    PlaySoundEffect(sounds::kClick);
     CurrentFamilyId = id;
     ShadeBase = (id - IDM_FAMILY0) * 28;
     ColourIndex = CurrentShadeId + ShadeBase - 2007;
@@ -121,7 +123,7 @@ void SelectFamily(int id) {
 
 void SelectShade(int id) {
     int previousRow = CurrentShadeId - IDM_SHADE0;
-    PlaySoundEffect(38);
+    PlaySoundEffect(sounds::kClick);
     CurrentShadeId = id;
     ColourIndex = id + ShadeBase - 2007;
     Repress(ShadeButtons[previousRow].window);
@@ -130,7 +132,7 @@ void SelectShade(int id) {
 int OnPaint(HWND window) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(window, &ps);
-    if (ScreenState == MainScreen) PaintColouringScreen(window, hdc);
+    if (ScreenState == MainScreen) PaintColouringScreen(window, hdc, PageSequence::Instance().TitleCell());
     if (ScreenState == IntroPending) {
         ScreenState = IntroShown;
         PostMessageA(window, UWM_CREATEOKBUTTON, 0, 0);

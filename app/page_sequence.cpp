@@ -6,6 +6,8 @@
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/page_file_writer.h"
+#include "screen/frame_bitmaps.h"
+#include "screen/string_table.h"
 
 const char* const PagePaths[kPageCount] = {
     ".\\SaveQZ20\\p0001.q20", ".\\SaveQZ20\\p0002.q20", ".\\SaveQZ20\\p0003.q20", ".\\SaveQZ20\\p0004.q20",
@@ -26,10 +28,6 @@ namespace {
 
 constexpr WORD kNoPagesText = 9;
 constexpr WORD kProgramNameText = 5;
-constexpr int kTitleCellWidth = 196;
-constexpr int kTitleCellHeight = 48;
-constexpr int kTitleCellX = 414;
-constexpr int kTitleCellY = 701;
 
 bool NoPagesShown = false;
 bool SaveFailureShown = false;
@@ -83,7 +81,7 @@ int MoveToLoadablePage(HWND window, int direction) {
     StepToLoadablePage(direction);
     pages.DrawPicDibToWindow(window);
     HDC hdc = GetDC(window);
-    DrawTitleCell(hdc);
+    DrawTitleCell(hdc, PageSequence::Instance().TitleCell());
     ReleaseDC(window, hdc);
     SetFocus(window);
     return 0;
@@ -139,13 +137,3 @@ int SaveCurrentPage(SaveFailureReport report) {
 
 int OnNextPage(HWND window) { return MoveToLoadablePage(window, PageSequence::Forward); }
 int OnPreviousPage(HWND window) { return MoveToLoadablePage(window, PageSequence::Back); }
-
-void DrawTitleCell(HDC hdc) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    if (!memory) return;
-    HGDIOBJ previous = SelectObject(memory, TitlesBitmap);
-    BitBlt(hdc, kTitleCellX, kTitleCellY, kTitleCellWidth, kTitleCellHeight, memory, 0,
-           kTitleCellHeight * PageSequence::Instance().TitleCell(), SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-}

@@ -41,4 +41,3 @@ enum class SaveFailureReport { ShowFirstFailure, LogOnly };
 int SaveCurrentPage(SaveFailureReport report = SaveFailureReport::ShowFirstFailure);
 int OnNextPage(HWND window);
 int OnPreviousPage(HWND window);
-void DrawTitleCell(HDC hdc);

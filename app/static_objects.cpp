@@ -6,7 +6,7 @@
 #include "music/random_source.h"
 #include "screen/font_set.h"
 
-int UsedFlags[35] = {};
+int UsedFlags[sounds::kLastFillStart + 1] = {};
 FontSet BoldFonts("arial bold");
 SingleInstanceGuard InstanceGuard;
 MusicController TheMusicController;

@@ -7,32 +7,25 @@
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
+#include "pages/screen_geometry.h"
 #include "screen/dialogs.h"
+#include "screen/frame_bitmaps.h"
+#include "screen/string_table.h"
+
+// The platform's screen is the one the program is laid out on.
+static_assert(layout::kScreenWidth == platform::kScreenWidth && layout::kScreenHeight == platform::kScreenHeight);
 
 namespace {
 
 LPDIRECTDRAW FullScreenDisplay = nullptr;
-char TextSlots[2][512];
 
 }  // namespace
 
-HINSTANCE ProgramInstance = nullptr;
 HWND MainWindow = nullptr;
 HCURSOR ArrowCursor = nullptr;
 HCURSOR EditCursor = nullptr;
 HCURSOR WaitCursor = nullptr;
 HCURSOR CurrentCursor = nullptr;
-HBRUSH NullBrush = nullptr;
-HBITMAP TopBottomBorderBitmap = nullptr;
-HBITMAP LeftRightBorderBitmap = nullptr;
-HBITMAP TitlesBitmap = nullptr;
-
-const char* LoadText(WORD id, int slot) {
-    char* text = TextSlots[slot & 1];
-    text[0] = 0;
-    LoadStringA(ProgramInstance, id, text, 511);
-    return text;
-}
 
 void RegisterMainWindowClass(HINSTANCE instance) {
     WNDCLASSEXA cls{};
@@ -57,7 +50,7 @@ int EnterFullScreenMode(HWND window) {
         FullScreenDisplay = nullptr;
         return 0;
     }
-    if (FAILED(FullScreenDisplay->SetDisplayMode(1024, 768, 32))) {
+    if (FAILED(FullScreenDisplay->SetDisplayMode(layout::kScreenWidth, layout::kScreenHeight, 32))) {
         LogMessage("SetDisplayMode");
         FullScreenDisplay->Release();
         FullScreenDisplay = nullptr;
@@ -74,16 +67,14 @@ void LeaveFullScreenMode() {
 }
 
 HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
-    HWND window = CreateWindowExA(0, kMainClassName, kMainWindowTitle, WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND window = CreateWindowExA(0, kMainClassName, kMainWindowTitle, WS_POPUP, 0, 0, layout::kScreenWidth,
+                                  layout::kScreenHeight, nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
     MainWindow = window;
     SharedMainWindow = HandleToULong(window);
     EnterFullScreenMode(window);
     InitDialogItemLists();
-    TopBottomBorderBitmap = static_cast<HBITMAP>(LoadImageA(instance, "TopBottomBorder", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
-    LeftRightBorderBitmap = static_cast<HBITMAP>(LoadImageA(instance, "LeftRightBorder", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
-    TitlesBitmap = static_cast<HBITMAP>(LoadImageA(instance, "Titles", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+    LoadFrameBitmaps(instance);
     LoadSoundEffects(instance);
     if (!SetTimer(window, 1, 50, nullptr)) {
         const char* text = LoadText(2, 0);

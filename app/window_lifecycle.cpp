@@ -4,6 +4,8 @@
 #include "music/sound_effects.h"
 #include "pages/load_pages.h"
 #include "screen/button_layout.h"
+#include "screen/dialogs.h"
+#include "screen/string_table.h"
 
 int OnCreate(HWND) {
     LoadPages::Instance().InitPalette();

@@ -1,10 +1,12 @@
 #include "music/sound_effects.h"
 
+#include "music/sound_numbers.h"
+
 #include "platform/resources.h"
 #include "platform/sound.h"
 
 namespace {
-constexpr int kSoundCount = 38;
+constexpr int kSoundCount = sounds::kCount;
 
 // Index 0 holds nothing; an entry stays null when its resource is missing.
 const void* SoundData[kSoundCount + 1] = {};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "music/sound_effects.h"
+#include "music/sound_numbers.h"
 #include "pages/flood_animation.h"
 #include "pages/flood_message_pump.h"
 #include "pages/load_pages.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr BYTE kNotReached = 1;
 constexpr BYTE kReached = 225;
 constexpr int kRingsPerFrame = 6;
-constexpr int kClearSound = 37;
-constexpr int kClearLoopSound = 36;
 
 }  // namespace
 
@@ -33,8 +32,8 @@ void LoadPages::ClearPicDib(HWND window) {
     std::memset(marks, kNotReached, pixelCount);
     BYTE* const pixels = m_lpDib.get();
 
-    if (options.sounds) PlaySoundEffect(kClearSound);
-    FloodAnimation animation(*this, window, options, kClearLoopSound);
+    if (options.sounds) PlaySoundEffect(sounds::kClear);
+    FloodAnimation animation(*this, window, options, sounds::kWipeLoop);
     FloodMessagePump pump;
 
     PagePoint current{width / 2, height / 2};

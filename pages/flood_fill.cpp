@@ -3,6 +3,7 @@
 #include "diag/log.h"
 #include "music/no_repeat_picker.h"
 #include "music/sound_effects.h"
+#include "music/sound_numbers.h"
 #include "pages/flood_animation.h"
 #include "pages/flood_message_pump.h"
 #include "pages/load_pages.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kStepsPerFrame = 2501;
-constexpr int kFillLoopSound = 35;
 
 // What a fill's steps need, fixed for the whole fill. A queued point is its pixel's index in the
 // low half of the word and x - 1 in the high half (x = 0 wraps to the top of the range): each
@@ -129,8 +129,8 @@ int LoadPages::IsPointOnDIBFillLocation(int x, int y, int colour) {
 void LoadPages::FillPicDib(HWND window, int x, int y, int colour) {
     if (!HasPage() || x < 0 || x >= Width() || y < 0 || y >= Height()) return;
     const FloodOptions& options = m_floodOptions;
-    if (options.sounds) PlaySoundEffect(PickNoRepeat(1, 34));
-    FloodAnimation animation(*this, window, options, kFillLoopSound);
+    if (options.sounds) PlaySoundEffect(PickNoRepeat(sounds::kFirstFillStart, sounds::kLastFillStart));
+    FloodAnimation animation(*this, window, options, sounds::kFillLoop);
     FloodMessagePump pump;
 
     // The pump dispatches nothing that could replace the page, so the buffer and size stay valid.

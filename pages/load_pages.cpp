@@ -2,6 +2,7 @@
 
 #include "diag/log.h"
 #include "pages/page_colour_table.h"
+#include "pages/screen_geometry.h"
 
 LoadPagesBase::~LoadPagesBase() = default;
 
@@ -38,7 +39,7 @@ int LoadPages::Refuse(std::string reason) {
 
 int LoadPages::DrawPicDib(HDC hdc) {
     if (!HasPage()) return 0;
-    const int result = StretchDIBits(hdc, 90, 90, Width(), Height(), 0, 0, Width(), Height(), m_lpDib.get(),
+    const int result = StretchDIBits(hdc, layout::kPageLeft, layout::kPageTop, Width(), Height(), 0, 0, Width(), Height(), m_lpDib.get(),
                                      reinterpret_cast<const BITMAPINFO*>(&m_bmp), DIB_RGB_COLORS, SRCCOPY);
     if (result == GDI_ERROR) {
         LogLastError();

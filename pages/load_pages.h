@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pages/flood_options.h"
+#include "pages/screen_geometry.h"
 #include "platform/platform.h"
 
 // The info header followed by a full 256-entry colour table, laid out as the drawing call reads it.
@@ -33,8 +34,8 @@ public:
 
 class LoadPages : public LoadPagesBase {
 public:
-    static constexpr LONG kPageWidth = 844;
-    static constexpr LONG kPageHeight = 588;
+    static constexpr LONG kPageWidth = layout::kPageWidth;
+    static constexpr LONG kPageHeight = layout::kPageHeight;
 
     static LoadPages& Instance();
 

@@ -3,6 +3,12 @@
 #pragma once
 #include "platform/types.h"
 
+namespace platform {
+// The screen every window draws into, in pixels.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+}  // namespace platform
+
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDERR_GENERIC = static_cast<HRESULT>(0x80004005u);
 constexpr DWORD DDSCL_FULLSCREEN = 0x1;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/app_globals.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
+#include "pages/screen_geometry.h"
 #include "print/print_pic_dib_bottom.h"
 
 namespace {
@@ -25,13 +25,13 @@ RECT SizeOnPrinter(int xPage, int yPage, const RECT& bitmap) {
     return RECT{(xPage - width) / 2, (yPage - height) / 2, width, height};
 }
 
-CPrinter::CPrinter(HWND owner, const char* documentName) {
+CPrinter::CPrinter(HWND owner, const char* documentName, BusyPattern busy) : m_busy(busy) {
     if (PrintJob(owner, documentName) == 1) LogMessage("CPrinter::CPrinter error trying to print");
 }
 
 CPrinter::~CPrinter() = default;
 
-void CPrinter::GetBitmapRect(RECT* rect) { *rect = RECT{0, 0, 844, 588}; }
+void CPrinter::GetBitmapRect(RECT* rect) { *rect = RECT{0, 0, layout::kPageWidth, layout::kPageHeight}; }
 
 HDC CPrinter::GetPrinterDC(HWND owner) {
     m_printDlg = PRINTDLGA{};
@@ -86,7 +86,7 @@ int CPrinter::PrintJob(HWND owner, const char* documentName) {
     m_docInfo = DOCINFOA{};
     m_docInfo.cbSize = kDocInfoSize;
     m_docInfo.lpszDocName = documentName;
-    BeginBusy(owner);
+    if (m_busy.begin != nullptr) m_busy.begin(owner);
 
     bool failed = false;
     ClearLastError();
@@ -117,7 +117,7 @@ int CPrinter::PrintJob(HWND owner, const char* documentName) {
         LogMessage("Printer error: EndPage failed");
     }
 
-    EndBusy(owner);
+    if (m_busy.end != nullptr) m_busy.end(owner);
     DeleteDC(hdc);
     m_printDlg.hDC = nullptr;
     ReleaseDialogBlocks();

@@ -4,10 +4,17 @@
 #include "platform/platform.h"
 #include "platform/print.h"
 
+// The busy pattern the job runs the page in once a printer is chosen: the caller's, which shows the
+// wait cursor and keeps input from the owner until the page has gone.
+struct BusyPattern {
+    void (*begin)(HWND window);
+    void (*end)(HWND window);
+};
+
 class CPrinter {
 public:
     // Runs the whole job; logs when it failed.
-    CPrinter(HWND owner, const char* documentName);
+    CPrinter(HWND owner, const char* documentName, BusyPattern busy);
     virtual ~CPrinter();
     CPrinter(const CPrinter&) = delete;
     CPrinter& operator=(const CPrinter&) = delete;
@@ -25,6 +32,8 @@ public:
     DOCINFOA m_docInfo{};
 
 private:
+    BusyPattern m_busy;
+
     void ReleaseDialogBlocks();
 };
 

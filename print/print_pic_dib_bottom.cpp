@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "diag/log.h"
+#include "pages/page_colour_table.h"
 
 namespace {
 
 constexpr int kFrame = 6;
-constexpr BYTE kUnfilled = 225;
 constexpr BYTE kWhite = 56;
 
 int AsNumber(const void* pointer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(pointer)); }
@@ -43,7 +43,7 @@ int PrintPicDibBottom(LoadPages& pages, HDC hdc, RECT rcDraw, RECT rcDrawTop) {
 
     const BYTE* page = pages.m_lpDib.get();
     BYTE* work = pages.m_lpDibWork.get();
-    std::transform(page, page + pixelCount, work, [](BYTE index) { return index == kUnfilled ? kWhite : index; });
+    std::transform(page, page + pixelCount, work, [](BYTE index) { return index == kUnfilledIndex ? kWhite : index; });
     LogMessage("LoadPages::PrintPicDibBottom : CONVERT GREY TO WHITE");
 
     BYTE* print = pages.m_lpDibPrint.get();

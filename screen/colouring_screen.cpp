@@ -1,23 +1,25 @@
 #include "screen/colouring_screen.h"
 
-#include "app/app_globals.h"
-#include "app/page_sequence.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "pages/screen_geometry.h"
 #include "screen/bitmap_copy.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 #include "screen/dialogs.h"
+#include "screen/frame_bitmaps.h"
 #include "screen/memory_canvas.h"
+#include "screen/operation_state.h"
 
 namespace {
 
-constexpr int ScreenWidth = 1024;
-constexpr int ScreenHeight = 768;
-constexpr int FrameWidth = 90;
-constexpr int PageHeight = 588;
-constexpr int BottomBandTop = 678;
-constexpr int RightBandLeft = 934;
+constexpr int ScreenWidth = layout::kScreenWidth;
+constexpr int ScreenHeight = layout::kScreenHeight;
+constexpr int FrameWidth = layout::kFrameWidth;
+constexpr int PageHeight = layout::kPageHeight;
+constexpr int BottomBandTop = layout::kPageBottom;
+constexpr int RightBandLeft = layout::kPageRight;
 
 void DropQueuedInput(HWND window) {
     MSG dropped;
@@ -64,7 +66,7 @@ void DrawBorder(HDC target) {
     if (!DeleteObject(HBMSave)) ReportAssertionFailure("DeleteObject ( HBMSave )", "Drawbrdr", __LINE__);
 }
 
-void PaintColouringScreen(HWND mainWindow, HDC paintDc) {
+void PaintColouringScreen(HWND mainWindow, HDC paintDc, int titleCell) {
     DestroyOkButton();
     EnableWindow(mainWindow, FALSE);
     {
@@ -72,7 +74,7 @@ void PaintColouringScreen(HWND mainWindow, HDC paintDc) {
         DrawBorder(canvas.GetDc());
         if (!LoadPages::Instance().HasPage()) DrawEmptyPage(canvas.GetDc());
         LoadPages::Instance().DrawPicDib(canvas.GetDc());
-        DrawTitleCell(canvas.GetDc());
+        DrawTitleCell(canvas.GetDc(), titleCell);
         canvas.CopyTo(paintDc, 0, 0);
 
         // A paint inside a fill or clear, or under a screen of its own, must leave the window

@@ -3,7 +3,8 @@
 #pragma once
 #include "platform/platform.h"
 
-void PaintColouringScreen(HWND mainWindow, HDC paintDc);
+// titleCell: the band of the title strip that names the current page.
+void PaintColouringScreen(HWND mainWindow, HDC paintDc, int titleCell);
 // Copies the four frame bands onto the target; the page area is left to be drawn over.
 void DrawBorder(HDC target);
 // The WM_DRAWITEM of a main-window button: 1 for command, family and shade buttons, 0 for OK.

@@ -1,20 +1,24 @@
 #include "screen/dialogs.h"
 
-#include "app/app_globals.h"
 #include "diag/log.h"
+#include "pages/screen_geometry.h"
 #include "screen/bitmap_copy.h"
 #include "screen/colouring_screen.h"
 #include "screen/font_set.h"
+#include "screen/string_table.h"
 
 namespace {
 
-constexpr int ScreenWidth = 1024;
-constexpr int ScreenHeight = 768;
+constexpr int ScreenWidth = layout::kScreenWidth;
+constexpr int ScreenHeight = layout::kScreenHeight;
 constexpr int DialogFontEntry = 1;  // 10 points
 
 int RunningDialogs = 0;
 
 }  // namespace
+
+int InputLocked = 0;
+HBRUSH NullBrush = nullptr;
 
 bool DialogRunning() { return RunningDialogs > 0; }
 

@@ -3,6 +3,11 @@
 #include "platform/platform.h"
 #include "screen/dialog_template.h"
 
+// 1 while the ending screen is up: characters, commands, mouse moves and clicks are ignored.
+extern int InputLocked;
+// The brush the screens' dialogs paint their background with: none. Set when the main window is made.
+extern HBRUSH NullBrush;
+
 // The dialog's result, or 0 when its template could not be built (the user is told so).
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param);
 // True while RunDialog runs a screen: its owner must stay disabled until the screen ends.

@@ -1,7 +1,5 @@
 #include "screen/font_set.h"
 
-#include <new>
-
 // -round(points * 96 / 72); no entry falls on a half.
 const int FontHeights[73] = {
     0,   -1,  -3,  -4,  -5,  -7,  -8,  -9,  -11, -12, -13, -15, -16, -17, -19, -20, -21, -23, -24,
@@ -18,14 +16,12 @@ SizedFont::~SizedFont() {
 }
 
 FontSet::FontSet(const char* face) : face(face) {
-    for (int entry = 0; entry < SizeCount; ++entry) fonts[entry] = new (std::nothrow) SizedFont(Sizes[entry], face);
+    for (int entry = 0; entry < SizeCount; ++entry) fonts[entry].emplace(Sizes[entry], face);
 }
 
-FontSet::~FontSet() {
-    for (SizedFont* font : fonts) delete font;
-}
+FontSet::~FontSet() = default;
 
 HFONT FontSet::Font(int entry) const {
-    if (entry < 0 || entry >= SizeCount || fonts[entry] == nullptr) return nullptr;
+    if (entry < 0 || entry >= SizeCount) return nullptr;
     return fonts[entry]->Handle();
 }

@@ -1,5 +1,8 @@
 // The dialog fonts: one face in the seven sizes the screens may ask for.
 #pragma once
+#include <array>
+#include <optional>
+
 #include "platform/platform.h"
 
 // Font height in pixels for 0 to 72 points on a 96 dpi screen, negative as the font call expects.
@@ -34,7 +37,7 @@ public:
 
 private:
     const char* face;
-    SizedFont* fonts[SizeCount] = {};
+    std::array<std::optional<SizedFont>, SizeCount> fonts;
 };
 
 // "arial bold", built with the other static objects before start-up.

@@ -1,12 +1,13 @@
 #include "screen/intro_screen.h"
 
+#include "pages/screen_geometry.h"
 #include "screen/bitmap_copy.h"
 #include "screen/memory_canvas.h"
 
 namespace {
 
-constexpr int ScreenWidth = 1024;
-constexpr int ScreenHeight = 768;
+constexpr int ScreenWidth = layout::kScreenWidth;
+constexpr int ScreenHeight = layout::kScreenHeight;
 constexpr int Tile = 8;
 constexpr int PictureX = 282;  // (1024 - 460) / 2
 constexpr int PictureY = 150;  // (768 - 468) / 2

@@ -4,12 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/display.h"
 #include "platform/types.h"
 
 namespace platform {
-
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 
 struct InputEvent {
     enum class Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Activate, Deactivate, Minimized, Restored };

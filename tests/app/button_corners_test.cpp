@@ -9,6 +9,8 @@
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
+#include "screen/dialogs.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

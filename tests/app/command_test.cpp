@@ -5,6 +5,8 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
+#include "screen/dialogs.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

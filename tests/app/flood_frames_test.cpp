@@ -8,6 +8,7 @@
 #include "app/app_globals.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

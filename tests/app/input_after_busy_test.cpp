@@ -7,6 +7,9 @@
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
+#include "screen/dialogs.h"
+#include "screen/operation_state.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

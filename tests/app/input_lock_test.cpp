@@ -8,6 +8,7 @@
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "screen/button_layout.h"
+#include "screen/dialogs.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

@@ -7,6 +7,7 @@
 #include "pages/load_pages.h"
 #include "platform/core/message_box.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

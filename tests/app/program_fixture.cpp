@@ -8,8 +8,9 @@
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
-#include "screen/button_layout.h"
 #include "platform/resource_table.h"
+#include "screen/button_layout.h"
+#include "screen/dialogs.h"
 
 namespace app_test {
 

@@ -14,6 +14,7 @@
 #include "diag/log.h"
 #include "platform/core/message_box.h"
 #include "platform/core/session_end.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

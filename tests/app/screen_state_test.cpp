@@ -6,6 +6,7 @@
 #include "platform/core/window_system.h"
 #include "platform/resource_table.h"
 #include "screen/button_layout.h"
+#include "screen/dialogs.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

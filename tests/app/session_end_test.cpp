@@ -15,6 +15,8 @@
 #include "pages/page_colour_table.h"
 #include "platform/core/session_end.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
+#include "screen/dialogs.h"
 #include "tests/app/program_fixture.h"
 
 extern char** environ;

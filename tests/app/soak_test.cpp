@@ -19,6 +19,7 @@
 #include "platform/headless/recording_midi.h"
 #include "platform/headless/virtual_timer.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

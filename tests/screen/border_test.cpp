@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "drawing_fixture.h"
 #include "screen/colouring_screen.h"
+#include "screen/frame_bitmaps.h"
 
 namespace {
 

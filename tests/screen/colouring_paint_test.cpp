@@ -9,6 +9,7 @@
 #include "screen/button_layout.h"
 #include "screen/colouring_screen.h"
 #include "screen/dialogs.h"
+#include "screen/frame_bitmaps.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr std::uint32_t TopBottomColour = 0x00110000;
 constexpr std::uint32_t LeftRightColour = 0x00220000;
 std::uint32_t TitlePixel(int x, int y) { return 0x00300000u | (static_cast<std::uint32_t>(y) << 8) | x; }
 constexpr UINT KeptMessage = WM_USER + 5;
+constexpr int FirstPageTitleCell = 1;
 
 // A window standing in for the main window, the frame and title bitmaps, and the OK button the
 // intro left behind.
@@ -80,13 +82,13 @@ protected:
 
 TEST_F(ColouringPaint, ComposesFrameAndTitleAndShowsThemInOneCopy) {
     TargetCanvas target(1024, 768);
-    PaintColouringScreen(window, target.Dc());
+    PaintColouringScreen(window, target.Dc(), FirstPageTitleCell);
 
     EXPECT_EQ(target.Pixel(0, 0), TopBottomColour);
     EXPECT_EQ(target.Pixel(1023, 767), TopBottomColour);
     EXPECT_EQ(target.Pixel(0, 90), LeftRightColour);
     EXPECT_EQ(target.Pixel(1023, 677), LeftRightColour);
-    // The first page index shows title cell 1.
+    // The first page's title is band 1 of the strip.
     EXPECT_EQ(target.Pixel(414, 701), TitlePixel(0, 48));
     EXPECT_EQ(target.Pixel(609, 748), TitlePixel(195, 95));
     EXPECT_EQ(target.Pixel(413, 701), TopBottomColour);
@@ -94,11 +96,11 @@ TEST_F(ColouringPaint, ComposesFrameAndTitleAndShowsThemInOneCopy) {
 
 TEST_F(ColouringPaint, RemovesTheOkButtonOnceAndLaterPaintsGoOn) {
     TargetCanvas target(1024, 768);
-    PaintColouringScreen(window, target.Dc());
+    PaintColouringScreen(window, target.Dc(), FirstPageTitleCell);
     EXPECT_EQ(CommandButtons[0].window, nullptr);
     EXPECT_FALSE(IsWindow(okButton));
 
-    PaintColouringScreen(window, target.Dc());
+    PaintColouringScreen(window, target.Dc(), FirstPageTitleCell);
     EXPECT_EQ(CommandButtons[0].window, nullptr);
     EXPECT_EQ(target.Pixel(0, 0), TopBottomColour);
 }
@@ -108,7 +110,7 @@ TEST_F(ColouringPaint, DropsInputQueuedMeanwhileAndEnablesAndFocusesTheWindow) {
     QueueMessages();
     TargetCanvas target(1024, 768);
 
-    PaintColouringScreen(window, target.Dc());
+    PaintColouringScreen(window, target.Dc(), FirstPageTitleCell);
 
     EXPECT_TRUE(IsWindowEnabled(window));
     EXPECT_EQ(GetFocus(), window);
@@ -120,7 +122,7 @@ TEST_F(ColouringPaint, APaintInsideALongOperationLeavesTheWindowDisabled) {
     QueueMessages();
     TargetCanvas target(1024, 768);
 
-    PaintColouringScreen(window, target.Dc());
+    PaintColouringScreen(window, target.Dc(), FirstPageTitleCell);
 
     EXPECT_FALSE(IsWindowEnabled(window));
     EndBusy(window);
@@ -134,7 +136,7 @@ int ownerEnabledAfterPaint = -1;
 INT_PTR PaintBehindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_INITDIALOG) return AboutDialogProc(dialog, message, wParam, lParam);
     TargetCanvas target(1024, 768);
-    PaintColouringScreen(paintedOwner, target.Dc());
+    PaintColouringScreen(paintedOwner, target.Dc(), FirstPageTitleCell);
     ownerEnabledAfterPaint = IsWindowEnabled(paintedOwner);
     EndDialog(dialog, IDOK);
     return 1;

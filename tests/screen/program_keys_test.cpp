@@ -6,6 +6,7 @@
 #include "app/app_globals.h"
 #include "program_fixture.h"
 #include "screen/button_layout.h"
+#include "screen/frame_bitmaps.h"
 
 namespace {
 
