@@ -2,6 +2,7 @@
 #include <fstream>
 #include <vector>
 
+#include "pages/screen_geometry.h"
 #include "tools/resgen/art.h"
 #include "tools/resgen/svg_render.h"
 
@@ -45,12 +46,15 @@ bool AddScreens(const ArtSources& src, ResourceSet& out, Image& contact, const s
     backdrops.ending = Opaque(*ending, white);
 
     // The frame is one picture; the two strips are its four bands, so the bands meet at the corners.
-    Image topBottom(1024, 180);
-    topBottom.paste(backdrops.frame.crop(0, 0, 1024, 90), 0, 0);
-    topBottom.paste(backdrops.frame.crop(0, 678, 1024, 90), 0, 90);
-    Image leftRight(180, 588);
-    leftRight.paste(backdrops.frame.crop(0, 90, 90, 588), 0, 0);
-    leftRight.paste(backdrops.frame.crop(934, 90, 90, 588), 90, 0);
+    constexpr int width = layout::kScreenWidth;
+    constexpr int band = layout::kFrameWidth;
+    constexpr int height = layout::kPageHeight;
+    Image topBottom(width, 2 * band);
+    topBottom.paste(backdrops.frame.crop(0, 0, width, band), 0, 0);
+    topBottom.paste(backdrops.frame.crop(0, layout::kPageBottom, width, band), 0, band);
+    Image leftRight(2 * band, height);
+    leftRight.paste(backdrops.frame.crop(0, layout::kPageTop, band, height), 0, 0);
+    leftRight.paste(backdrops.frame.crop(layout::kPageRight, layout::kPageTop, band, height), band, 0);
     AddToContact(contact, backdrops.frame);
     out.addNamed("BITMAP", "TopBottomBorder", EncodeBmp24(topBottom));
     out.addNamed("BITMAP", "LeftRightBorder", EncodeBmp24(leftRight));

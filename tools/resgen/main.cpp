@@ -30,8 +30,8 @@ int Embed(const std::string& artDir, const std::string& pagesDir, const std::str
     if (!AddTitles(src, resources, contact, backdrops)) return 1;
     if (!AddButtons(src, resources, contact, backdrops)) return 1;
     if (!AddSwatches(src, resources, contact, backdrops)) return 1;
-    for (int number = 1; number <= 38; ++number) resources.addNumbered("WAVE", number, MakeSound(number));
-    resources.addNamed("WAVE", "CLEARWAVE", MakeSound(kClearSound));
+    for (int number = 1; number <= sounds::kCount; ++number) resources.addNumbered("WAVE", number, MakeSound(number));
+    resources.addNamed("WAVE", "CLEARWAVE", MakeSound(sounds::kClear));
     for (const StringEntry& s : kStrings)
         resources.addNumbered("STRING", s.id, std::vector<std::uint8_t>(s.text, s.text + std::strlen(s.text)));
     if (!resources.writeEmbedding(outDir)) return 1;

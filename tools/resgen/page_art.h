@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "pages/screen_geometry.h"
 #include "tools/resgen/image.h"
 
 namespace resgen {
 
-constexpr int kPageWidth = 844;
-constexpr int kPageHeight = 588;
+constexpr int kPageWidth = layout::kPageWidth;
+constexpr int kPageHeight = layout::kPageHeight;
 
 // true = outline, top row first.
 struct LineArt {

@@ -1,5 +1,6 @@
 // The 38 sounds: sample width and stored size of each WAVE file, by sound number.
 #pragma once
+#include "music/sound_numbers.h"
 
 namespace resgen {
 
@@ -12,7 +13,7 @@ struct SoundSize {
 constexpr int kSampleRate = 22050;
 constexpr int kWaveHeaderBytes = 44;
 
-constexpr SoundSize kSoundSizes[38] = {
+constexpr SoundSize kSoundSizes[sounds::kCount] = {
     {1, 16, 19756}, {2, 16, 19830}, {3, 16, 20068}, {4, 16, 19916}, {5, 8, 10102},  {6, 8, 9689},
     {7, 8, 9696},   {8, 8, 10268},  {9, 8, 10209},  {10, 8, 9355},  {11, 8, 10271}, {12, 8, 10228},
     {13, 8, 9854},  {14, 8, 10309}, {15, 8, 9314},  {16, 8, 9463},  {17, 8, 10000}, {18, 8, 9674},
@@ -22,10 +23,7 @@ constexpr SoundSize kSoundSizes[38] = {
     {37, 16, 18084}, {38, 16, 4658},
 };
 
-constexpr int kClearSound = 37;
-constexpr int kFillLoop = 35;
-constexpr int kWipeLoop = 36;
-constexpr int kClickSound = 38;
+static_assert(kSoundSizes[sounds::kCount - 1].number == sounds::kCount);
 
 // Samples that fit the stored size. A RIFF file always has an even length, so a sound whose table size
 // is odd comes out one byte shorter.

@@ -22,7 +22,7 @@ struct FillSound {
     double glide;        // semitones each note slides up while it sounds
 };
 
-constexpr FillSound kFillSounds[34] = {
+constexpr FillSound kFillSounds[sounds::kLastFillStart] = {
     {72, {0, 4, 7, 12, -1}, Timbre::Bell, 0},     {74, {0, 3, 7, 10, -1}, Timbre::Marimba, 0},
     {67, {0, 5, 9, 12, -1}, Timbre::Flute, 0.3},  {76, {0, 2, 4, 7, -1}, Timbre::Chip, 0},
     {72, {12, 7, 4, 0, 7}, Timbre::Marimba, 0},   {79, {0, 4, 7, -1, 0}, Timbre::Bell, 0},
@@ -184,10 +184,10 @@ std::vector<std::uint8_t> MakeSound(int number) {
     const SoundSize& size = kSoundSizes[number - 1];
     const int count = SampleCount(size);
     std::vector<float> samples;
-    if (number <= 34) samples = FillFigure(kFillSounds[number - 1], count);
-    else if (number == kFillLoop) samples = Loop(count, 18, 0.5);
-    else if (number == kWipeLoop) samples = Loop(count, 24, 0.3);
-    else if (number == kClearSound) samples = Wipe(count);
+    if (number <= sounds::kLastFillStart) samples = FillFigure(kFillSounds[number - 1], count);
+    else if (number == sounds::kFillLoop) samples = Loop(count, 18, 0.5);
+    else if (number == sounds::kWipeLoop) samples = Loop(count, 24, 0.3);
+    else if (number == sounds::kClear) samples = Wipe(count);
     else samples = Click(count);
     return EncodeWave(samples, size.bits);
 }

@@ -1,0 +1,3 @@
+#pragma once
+#include "music/sound_numbers.h"
+#include "screen/command_ids.h"

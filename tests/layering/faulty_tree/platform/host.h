@@ -1,0 +1,3 @@
+#pragma once
+#include <SDL2/SDL.h>
+#include "app/app.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "print/c_printer.h"
