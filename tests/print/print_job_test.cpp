@@ -188,6 +188,22 @@ TEST_F(PrintJob, TheColouringScreenIsBackBeforeTheDocumentGoesOut) {
     EXPECT_EQ(during, before);
 }
 
+// The caller's busy pattern holds while the page goes out: the wait cursor, and no input to the window.
+TEST_F(PrintJob, TheWaitCursorShowsAndTheWindowIsDisabledWhileThePageGoesOut) {
+    StartWith({{{"big", "Big printer", true}, kBigSheet}});
+    std::string cursorDuring;
+    BOOL enabledDuring = TRUE;
+    Printers().WhileDelivering([&] {
+        cursorDuring = program->Host().CursorShown();
+        enabledDuring = IsWindowEnabled(MainWindow);
+    });
+    OpenDialog();
+    Press(VK_RETURN);
+    ASSERT_EQ(Printers().Documents().size(), 1u);
+    EXPECT_EQ(cursorDuring, "wait");
+    EXPECT_FALSE(enabledDuring);
+}
+
 struct FailureCase {
     const char* name;
     bool failStep;
