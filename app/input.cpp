@@ -99,7 +99,8 @@ int OnMouseMove(HWND, LPARAM position) {
     if (ScreenState != MainScreen) return 0;
     unsigned x = LOWORD(static_cast<std::uintptr_t>(position));
     unsigned y = HIWORD(static_cast<std::uintptr_t>(position));
-    const bool onPage = x >= layout::kPageLeft && x < layout::kPageRight && y >= layout::kPageTop && y < layout::kPageBottom;
+    const bool onPage =
+        x >= layout::kPageLeft && x < layout::kPageRight && y >= layout::kPageTop && y < layout::kPageBottom;
     CurrentCursor = onPage ? EditCursor : ArrowCursor;
     SetCursor(CurrentCursor);
     return 0;

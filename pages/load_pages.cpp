@@ -39,8 +39,9 @@ int LoadPages::Refuse(std::string reason) {
 
 int LoadPages::DrawPicDib(HDC hdc) {
     if (!HasPage()) return 0;
-    const int result = StretchDIBits(hdc, layout::kPageLeft, layout::kPageTop, Width(), Height(), 0, 0, Width(), Height(), m_lpDib.get(),
-                                     reinterpret_cast<const BITMAPINFO*>(&m_bmp), DIB_RGB_COLORS, SRCCOPY);
+    const int result = StretchDIBits(hdc, layout::kPageLeft, layout::kPageTop, Width(), Height(), 0, 0, Width(),
+                                     Height(), m_lpDib.get(), reinterpret_cast<const BITMAPINFO*>(&m_bmp),
+                                     DIB_RGB_COLORS, SRCCOPY);
     if (result == GDI_ERROR) {
         LogLastError();
         return 0;
