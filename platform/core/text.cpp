@@ -89,10 +89,6 @@ const GlyphImage& Glyph(TextCache& cache, const Sizing& sizing, int code) {
     const GlyphKey key{sizing.bold, sizing.pixels, code};
     auto found = cache.glyphs.find(key);
     if (found != cache.glyphs.end()) return found->second;
-    if (cache.bytes > kGlyphCacheBytes) {
-        cache.glyphs.clear();
-        cache.bytes = 0;
-    }
     GlyphImage image = RenderGlyph(*sizing.face, code, sizing.pixels);
     cache.bytes += image.coverage.size() + sizeof image;
     return cache.glyphs.emplace(key, std::move(image)).first->second;
@@ -114,6 +110,11 @@ struct Layout {
 };
 
 Layout Lay(TextCache& cache, const Sizing& sizing, const std::vector<int>& codes) {
+    // Emptied only here, before a layout, which holds on to the glyphs it uses.
+    if (cache.bytes > kGlyphCacheBytes) {
+        cache.glyphs.clear();
+        cache.bytes = 0;
+    }
     Layout layout;
     const FontMetrics metrics = FaceMetrics(*sizing.face, sizing.pixels);
     layout.ascent = metrics.ascent;
