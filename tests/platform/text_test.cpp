@@ -55,6 +55,12 @@ struct TextCanvas {
         SelectObject(dc, old);
         return drawn;
     }
+    // The sum of the red channel: how much ink there is.
+    long InkTotal() const {
+        long total = 0;
+        for (std::uint32_t p : bitmap->surface.pixels) total += (p >> 16) & 0xFFu;
+        return total;
+    }
     void Fill(std::uint32_t colour) { std::fill(bitmap->surface.pixels.begin(), bitmap->surface.pixels.end(), colour); }
 };
 
@@ -132,6 +138,7 @@ constexpr ExtentCase kLaidOutExtents[] = {
     {-32, 700, "arial bold", "HP_LaserJet_Office...", {373, 38}},
     {-24, 700, "arial bold", "Where to:", {132, 28}},
     {-24, 700, "arial bold", "HP_LaserJet_Office...", {276, 29}},  // the low underscore deepens the cell
+    {-48, 700, "arial bold", "Jump", {139, 56}},                   // the J reaches left of its pen
     {-16, 700, "arial bold", "more below (Down key)", {214, 19}},
     {-11, 0, "arial bold", "Portrait", {47, 13}},  // the t's outline ends on a pixel's edge
     {-11, 0, "arial bold", "HP_LaserJet_Office...", {127, 14}},
@@ -213,15 +220,56 @@ TEST(Text, GlyphsFillTheirBoxAndSitOnTheBaseline) {
     }
 }
 
-TEST(Text, DescendersAndTheLowUnderscoreAreDrawnWithinTheCell) {
+TEST(Text, OutlinesReachingOutOfTheCellWidenItAndAreDrawnInside) {
     TextCanvas canvas(400, 80);
     HFONT font = Font(-24, 700, "arial bold");
-    const char text[] = "gy_";
-    const SIZE size = canvas.Extent(font, text);
-    ASSERT_TRUE(canvas.Draw(font, 5, 5, text));
-    const RECT ink = canvas.Inked(0);
-    EXPECT_EQ(size.cy, 29);
-    EXPECT_EQ(ink.bottom, 5 + size.cy) << "the underscore's last row is drawn, not cut at the cell";
+    const SIZE low = canvas.Extent(font, "gy_");
+    ASSERT_TRUE(canvas.Draw(font, 5, 5, "gy_"));
+    EXPECT_EQ(low.cy, 29);
+    EXPECT_EQ(canvas.Inked(0).bottom, 5 + low.cy) << "the underscore's last row is drawn, not cut at the cell";
+
+    // A J's hook reaches left of the pen: the text moves right so that it starts where it is put.
+    TextCanvas left(400, 80);
+    HFONT large = Font(-48, 700, "arial bold");
+    const SIZE jump = left.Extent(large, "Jump");
+    ASSERT_TRUE(left.Draw(large, 20, 5, "Jump"));
+    const RECT ink = left.Inked(0);
+    EXPECT_EQ(ink.left, 20);
+    EXPECT_LE(ink.right, 20 + jump.cx);
+    TextCanvas spaced(400, 80);
+    ASSERT_TRUE(spaced.Draw(large, 20, 5, " Jump"));
+    EXPECT_EQ(left.InkTotal(), spaced.InkTotal()) << "none of the hook is cut off";
+    for (HFONT f : {font, large}) EXPECT_TRUE(DeleteObject(f));
+}
+
+TEST(Text, AGlyphNeverWipesOutTheOneBeforeIt) {
+    // Glyph pictures overlap where letters reach into each other (the j under the underscore).
+    HFONT font = Font(-48, 700, "arial bold");
+    TextCanvas pair(300, 80);
+    TextCanvas first(300, 80);
+    ASSERT_TRUE(pair.Draw(font, 10, 5, "_j"));
+    ASSERT_TRUE(first.Draw(font, 10, 5, "_"));
+    const auto& both = pair.bitmap->surface.pixels;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        ASSERT_GE(both[i] & 0xFFu, first.bitmap->surface.pixels[i] & 0xFFu) << "pixel " << i;
+    EXPECT_GT(pair.InkTotal(), first.InkTotal());
+    EXPECT_TRUE(DeleteObject(font));
+}
+
+TEST(Text, DrawsRelativeToTheContextsOrigin) {
+    // A window's context draws at the window's place on the screen.
+    HFONT font = Font(-16, 400, "DejaVu Sans");
+    TextCanvas plain;
+    TextCanvas moved;
+    moved.dc->originX = 30;
+    moved.dc->originY = 12;
+    ASSERT_TRUE(plain.Draw(font, 5, 3, "Where to:"));
+    ASSERT_TRUE(moved.Draw(font, 5, 3, "Where to:"));
+    const RECT a = plain.Inked(0);
+    const RECT b = moved.Inked(0);
+    EXPECT_EQ(b.left - a.left, 30);
+    EXPECT_EQ(b.top - a.top, 12);
+    EXPECT_EQ(b.right - b.left, a.right - a.left);
     EXPECT_TRUE(DeleteObject(font));
 }
 
