@@ -329,7 +329,9 @@ TEST(Text, DrawsOnlyWhereClipAndSurfaceAllow) {
 }
 
 TEST(Text, LargeSizesLeaveLaterTextUnchanged) {
-    // Huge glyphs fill the glyph store past its limit; what is drawn before and after must agree.
+    // Huge glyphs fill the glyph store past its limit; what is drawn before and after must agree, and
+    // a line whose glyphs overflow it keeps them all (emptied under the line, the A is read after
+    // it was freed: the address sanitizer reports it, a plain build draws a wrong or no A).
     TextCanvas before;
     TextCanvas after;
     HFONT small = Font(-16, 400, "DejaVu Sans");
@@ -339,6 +341,13 @@ TEST(Text, LargeSizesLeaveLaterTextUnchanged) {
     const SIZE alphabet = after.Extent(huge, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(after.Extent(huge, "ABCDEFGHIJKLMNOPQRSTUVWXYZ").cx, alphabet.cx);
     EXPECT_GT(alphabet.cx, 26 * 500);
+    // The apex of the huge A, drawn alone and at the head of the alphabet.
+    TextCanvas alone;
+    TextCanvas headed;
+    ASSERT_TRUE(alone.Draw(huge, -300, -250, "A"));
+    ASSERT_TRUE(headed.Draw(huge, -300, -250, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    EXPECT_GT(alone.InkTotal(), 0);
+    EXPECT_EQ(headed.bitmap->surface.pixels, alone.bitmap->surface.pixels);
     const SIZE again = after.Extent(small, "Pintaloo 20");
     EXPECT_EQ(again.cx, first.cx);
     ASSERT_TRUE(after.Draw(small, 3, 3, "Pintaloo 20"));
