@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
   libcups2-dev libcairo2-dev librsvg2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,36 +1,47 @@
-// Fonts and text: CreateFontA, TextOutA and GetTextExtentPoint32A, with glyphs from SDL_ttf.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+// Fonts and text: CreateFontA, TextOutA and GetTextExtentPoint32A, drawn from the DejaVu Sans faces
+// built into the program (embedded_fonts.S), so every system lays out and draws the same glyphs.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "platform/core/font_faces.h"
 #include "platform/core/gdi_draw.h"
 
 using namespace platform::core;
 
 namespace {
 
-constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kBoldWeight = 600;
 constexpr int kDefaultCellHeight = 16;
 constexpr int kMaxPixelSize = 1000;
 constexpr std::uint32_t kBackgroundColour = 0x00FFFFFFu;  // there is no SetBkColor: the default white
+// Rendered glyphs are kept until they take this much; then the cache starts again.
+constexpr std::size_t kGlyphCacheBytes = 8u << 20;
+// Shown only where a line is broken, which these functions never do: it takes no room.
+constexpr int kSoftHyphen = 0xAD;
 
-struct FontCache {
-    std::mutex lock;
-    bool initTried = false;
-    bool ready = false;
-    // Keyed by (bold, size in points at 72 dpi, which is the pixel size of the em).
-    std::map<std::pair<bool, int>, TTF_Font*> fonts;
+struct GlyphKey {
+    bool bold;
+    int pixels;
+    int code;
+    bool operator<(const GlyphKey& other) const {
+        return std::tie(bold, pixels, code) < std::tie(other.bold, other.pixels, other.code);
+    }
 };
 
-FontCache& Cache() {
-    static FontCache* cache = new FontCache;  // fonts stay open for the life of the process
+struct TextCache {
+    std::mutex lock;
+    std::map<GlyphKey, GlyphImage> glyphs;
+    std::size_t bytes = 0;
+};
+
+TextCache& Cache() {
+    static TextCache* cache = new TextCache;  // lives as long as the process
     return *cache;
 }
 
@@ -41,52 +52,112 @@ bool IsBold(const HFONT__& font) {
     return face.find("bold") != std::string::npos;
 }
 
-TTF_Font* OpenAt(FontCache& cache, bool bold, int points) {
-    const auto key = std::make_pair(bold, points);
-    auto found = cache.fonts.find(key);
-    if (found != cache.fonts.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(bold ? kBoldFontFile : kRegularFontFile, points);
-    if (font != nullptr) cache.fonts.emplace(key, font);
-    return font;
-}
+struct Sizing {
+    const FontFace* face = nullptr;
+    bool bold = false;
+    int pixels = 0;  // the em in pixels
+};
 
-// The opened font for a font object; null when no glyphs can be had.
-TTF_Font* FontFor(const HFONT__& object) {
-    FontCache& cache = Cache();
-    std::lock_guard guard(cache.lock);
-    if (!cache.initTried) {
-        cache.initTried = true;
-        cache.ready = TTF_WasInit() != 0 || TTF_Init() == 0;
-    }
-    if (!cache.ready) return nullptr;
-    const bool bold = IsBold(object);
+// The face and em size for a font object; no face when the embedded fonts cannot be read.
+Sizing SizingFor(const HFONT__& object) {
+    Sizing sizing;
+    sizing.bold = IsBold(object);
+    sizing.face = sizing.bold ? BoldFace() : RegularFace();
+    if (sizing.face == nullptr) return sizing;
     int height = object.height != 0 ? object.height : kDefaultCellHeight;
-    if (height < 0) return OpenAt(cache, bold, std::min(-height, kMaxPixelSize));
+    if (height < 0) {
+        sizing.pixels = std::min(-height, kMaxPixelSize);
+        return sizing;
+    }
     // A positive height is the whole cell: scale the em so ascent plus descent fit it.
     height = std::min(height, kMaxPixelSize);
-    TTF_Font* probe = OpenAt(cache, bold, height);
-    if (probe == nullptr) return nullptr;
-    const int cell = TTF_FontHeight(probe);
-    if (cell <= 0) return probe;
-    const int points = std::max(1, (height * height + cell / 2) / cell);
-    return OpenAt(cache, bold, points);
+    const int cell = FaceMetrics(*sizing.face, height).height;
+    sizing.pixels = cell <= 0 ? height : std::max(1, (height * height + cell / 2) / cell);
+    return sizing;
 }
 
-// The program's texts are single-byte Latin-1; SDL_ttf wants UTF-8.
-std::string ToUtf8(LPCSTR text, int length) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0) break;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+// The characters up to the first NUL: the program's texts are single-byte Latin-1, whose codes are
+// the Unicode ones.
+std::vector<int> Codes(LPCSTR text, int length) {
+    std::vector<int> codes;
+    codes.reserve(static_cast<std::size_t>(length));
+    for (int i = 0; i < length && text[i] != '\0'; ++i) codes.push_back(static_cast<unsigned char>(text[i]));
+    return codes;
+}
+
+const GlyphImage& Glyph(TextCache& cache, const Sizing& sizing, int code) {
+    const GlyphKey key{sizing.bold, sizing.pixels, code};
+    auto found = cache.glyphs.find(key);
+    if (found != cache.glyphs.end()) return found->second;
+    GlyphImage image = RenderGlyph(*sizing.face, code, sizing.pixels);
+    cache.bytes += image.coverage.size() + sizeof image;
+    return cache.glyphs.emplace(key, std::move(image)).first->second;
+}
+
+struct PlacedGlyph {
+    const GlyphImage* image;
+    int pen;  // from the left of the text's box
+};
+
+// A line of text: each glyph's pen position and the box that holds every pen step and every
+// outline. The box is the cell, widened for outlines that reach out of it: to the left (the text
+// then moves right), to the right and below (a low underscore).
+struct Layout {
+    int ascent = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<PlacedGlyph> glyphs;
+};
+
+Layout Lay(TextCache& cache, const Sizing& sizing, const std::vector<int>& codes) {
+    // Emptied only here, before a layout, which holds on to the glyphs it uses.
+    if (cache.bytes > kGlyphCacheBytes) {
+        cache.glyphs.clear();
+        cache.bytes = 0;
+    }
+    Layout layout;
+    const FontMetrics metrics = FaceMetrics(*sizing.face, sizing.pixels);
+    layout.ascent = metrics.ascent;
+    layout.height = metrics.height;
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    for (int code : codes) {
+        if (code == kSoftHyphen) continue;
+        const GlyphImage& image = Glyph(cache, sizing, code);
+        if (!image.outline.Empty()) {
+            left = std::min(left, pen + image.outline.left);
+            right = std::max(right, pen + image.outline.right);
+            layout.height = std::max(layout.height, metrics.ascent + image.outline.bottom);
+        }
+        layout.glyphs.push_back({&image, pen});
+        pen += image.advance;
+        right = std::max(right, pen);
+    }
+    for (PlacedGlyph& glyph : layout.glyphs) glyph.pen -= left;
+    layout.width = right - left;
+    return layout;
+}
+
+// The coverage of the whole line in its box, row after row.
+std::vector<std::uint8_t> Coverage(const Layout& layout) {
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(layout.width) * layout.height, 0);
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        const PixelBox& picture = glyph.image->picture;
+        const int width = picture.right - picture.left;
+        for (int row = picture.top; row < picture.bottom; ++row) {
+            const int y = layout.ascent + row;
+            if (y < 0 || y >= layout.height) continue;
+            const std::uint8_t* in = glyph.image->coverage.data() + static_cast<std::size_t>(row - picture.top) * width;
+            for (int col = picture.left; col < picture.right; ++col) {
+                const int x = glyph.pen + col;
+                if (x < 0 || x >= layout.width) continue;
+                std::uint8_t& a = alpha[static_cast<std::size_t>(y) * layout.width + x];
+                a = std::max(a, in[col - picture.left]);  // where glyphs overlap the darker wins
+            }
         }
     }
-    return out;
+    return alpha;
 }
 
 HFONT__* FontOf(HDC__* dc) {
@@ -127,63 +198,54 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
     HDC__* dc = FindDc(hdc);
     if (dc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
-    TTF_Font* font = FontFor(*FontOf(dc));
-    if (font == nullptr) return FALSE;
-    int width = 0;
-    int height = TTF_FontHeight(font);
-    const std::string utf8 = ToUtf8(text, length);
-    if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &width, &height) != 0) return FALSE;
-    size->cx = width;
-    size->cy = height;
+    const Sizing sizing = SizingFor(*FontOf(dc));
+    if (sizing.face == nullptr) return FALSE;
+    TextCache& cache = Cache();
+    std::lock_guard guard(cache.lock);
+    const Layout layout = Lay(cache, sizing, Codes(text, length));
+    size->cx = layout.width;
+    size->cy = layout.height;
     return TRUE;
 }
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     HDC__* dc = FindDc(hdc);
     if (dc == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
-    const std::string utf8 = ToUtf8(text, length);
-    if (utf8.empty()) return TRUE;
-    TTF_Font* font = FontFor(*FontOf(dc));
-    if (font == nullptr) return FALSE;
+    const std::vector<int> codes = Codes(text, length);
+    if (codes.empty()) return TRUE;
+    const Sizing sizing = SizingFor(*FontOf(dc));
+    if (sizing.face == nullptr) return FALSE;
+    TextCache& cache = Cache();
+    std::lock_guard guard(cache.lock);
+    const Layout layout = Lay(cache, sizing, codes);
+    const std::vector<std::uint8_t> alpha = Coverage(layout);
 
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (glyphs == nullptr) return FALSE;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (argb == nullptr) return FALSE;
-    if (SDL_LockSurface(argb) != 0) {
-        SDL_FreeSurface(argb);
-        return FALSE;
-    }
-
+    // The text's box has its top left corner at (x, y), the baseline the ascent below its top.
+    const int left = x + dc->originX;
+    const int top = y + dc->originY;
     const COLORREF c = dc->textColour;
     const std::uint32_t red = c & 0xFFu;
     const std::uint32_t green = (c >> 8) & 0xFFu;
     const std::uint32_t blue = (c >> 16) & 0xFFu;
-    const int left = x + dc->originX;
-    const int top = y + dc->originY;
-    const Box area{left, top, left + argb->w, top + argb->h};
+    const Box area{left, top, left + layout.width, top + layout.height};
     Surface* target = dc->target;
     const bool opaque = dc->bkMode == OPAQUE;
     ForEachClipPiece(dc, area, [&](const Box& piece) {
         for (int row = piece.top; row < piece.bottom; ++row) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                     static_cast<std::size_t>(row - top) * argb->pitch);
+            const std::uint8_t* in = alpha.data() + static_cast<std::size_t>(row - top) * layout.width;
             std::uint32_t* out = target->Row(row);
             for (int col = piece.left; col < piece.right; ++col) {
-                const std::uint32_t alpha = in[col - left] >> 24;
+                const std::uint32_t a = in[col - left];
                 const std::uint32_t under = opaque ? kBackgroundColour : out[col];
-                if (alpha == 0) {
+                if (a == 0) {
                     out[col] = under;
                     continue;
                 }
-                const auto mix = [&](std::uint32_t fg, std::uint32_t bg) { return (fg * alpha + bg * (255 - alpha) + 127) / 255; };
+                const auto mix = [&](std::uint32_t fg, std::uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
                 out[col] = (mix(red, (under >> 16) & 0xFFu) << 16) | (mix(green, (under >> 8) & 0xFFu) << 8) |
                            mix(blue, under & 0xFFu);
             }
         }
     });
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return TRUE;
 }
