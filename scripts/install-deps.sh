@@ -17,7 +17,7 @@ test=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev
   cups-daemon cups-client
   xvfb xauth xdotool imagemagick poppler-utils x11-utils python3 libxtst-dev
-  sway grim wtype cage libwayland-dev libegl-mesa0 libgles2 libgl1-mesa-dri desktop-file-utils
+  sway grim wtype cage xwayland libwayland-dev libegl-mesa0 libgles2 libgl1-mesa-dri desktop-file-utils
 )
 bench=(libbenchmark-dev libopencv-imgproc-dev)
 deb=(dpkg-dev file fakeroot lintian)

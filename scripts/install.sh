@@ -39,7 +39,9 @@ done
 
 list=$(mktemp "${TMPDIR:-/tmp}/pintaloo-install.XXXXXX")
 trap 'rm -f "$list"' EXIT
-# Folders first, recording only the ones this install makes: uninstall leaves the others.
+# Folders first, recording only the ones an install made: uninstall leaves the others. An update
+# keeps what the earlier install made and put there.
+[ ! -f "$prefix/$manifest_name" ] || grep -E '^[df] ' "$prefix/$manifest_name" >>"$list" || true
 [ -d "$prefix" ] || { $sudo mkdir -p -- "$prefix"; echo "d ." >>"$list"; }
 while IFS= read -r relative; do
     if [ ! -d "$prefix/$relative" ]; then
@@ -54,7 +56,12 @@ while IFS= read -r relative; do
     echo "f $relative" >>"$list"
     count=$((count + 1))
 done < <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+# The uninstaller goes with the files, so taking them away needs neither this checkout nor a build.
+$sudo cp -- "$(dirname "$0")/uninstall.sh" "$prefix/lib/pintaloo/uninstall"
+$sudo chmod 755 -- "$prefix/lib/pintaloo/uninstall"
+echo "f lib/pintaloo/uninstall" >>"$list"
 echo "f $manifest_name" >>"$list"
+sort -u -o "$list" "$list"
 $sudo cp -- "$list" "$prefix/$manifest_name"
 $sudo chmod 644 -- "$prefix/$manifest_name"
 rm -rf -- "$stage"

@@ -47,7 +47,9 @@ TEST(ParentSettingsTest, ReadsTheFileOrRefusesItWhole) {
         const bool ok = ParseParentSettings(c.text, settings, reason);
         EXPECT_EQ(ok, c.read.has_value()) << reason;
         EXPECT_EQ(settings, c.read.value_or(ParentSettings{})) << "a refused file changes nothing";
-        if (!ok) EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
+        if (!ok) {
+            EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
+        }
     }
 }
 
@@ -71,7 +73,9 @@ TEST(ParentSettingsTest, ProgramOptionsWinOverTheFile) {
         std::string reason;
         EXPECT_EQ(ApplyProgramOptions(c.commandLine, settings, reason), c.understood) << reason;
         EXPECT_EQ(settings, c.expected);
-        if (!c.understood) EXPECT_FALSE(reason.empty());
+        if (!c.understood) {
+            EXPECT_FALSE(reason.empty());
+        }
     }
 }
 
