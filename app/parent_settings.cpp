@@ -13,7 +13,7 @@ namespace {
 
 // A settings file holds three short lines; anything far bigger is not one.
 constexpr long kMaxSettingsBytes = 4096;
-constexpr const char* kSettingsFile = "\\pintaloo\\settings";
+constexpr const char* kSettingsFile = "/pintaloo/settings";
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
