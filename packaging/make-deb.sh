@@ -8,8 +8,12 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 tree="$build/deb"
+# Built with the hardening Debian's own packages get.
 cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINTALOO_TESTS=OFF \
-    -DPINTALOO_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+    -DPINTALOO_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+    "-DCMAKE_C_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
+    "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now" >/dev/null
 cmake --build "$tree" -j "$(nproc)" --target pintaloo pintaloo-page pintaloo-midi pintaloo_data pintaloo_icons pintaloo_man
 rm -f "$tree"/pintaloo_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null)
