@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/host.h"
+#include "platform/core/wave_volume.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
         return FALSE;
     }
     const bool loop = (flags & SND_LOOP) != 0;
-    audio->PlayWave(reinterpret_cast<const std::uint8_t*>(sound), wave.size, loop);
+    const std::uint8_t* data = reinterpret_cast<const std::uint8_t*>(sound);
+    audio->PlayWave(platform::core::AtEffectsVolume(data, wave.size), wave.size, loop);
     if (!(flags & SND_ASYNC) && !loop) {
         host->SleepMicros(wave.durationMicros);
     }

@@ -1,6 +1,7 @@
 // The product's entry: the SDL host, the embedded resources, then the program. The host opens the
 // display only when the program creates its window, after the single-instance check.
 #include <cstdio>
+#include <string>
 
 #include "platform/resource_table.h"
 #include "platform/sdl/sdl_host.h"
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
         platform::sdl::SdlHost host;
         platform::SetHost(&host);
         platform::core::SetResourceTable(pintaloo_resources, pintaloo_resource_count);
-        exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, argc > 1 ? argv[1] : const_cast<char*>(""), SW_SHOW);
+        // The program takes its options as one command line, the words separated by spaces.
+        std::string commandLine;
+        for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+        exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOW);
         platform::SetHost(nullptr);
         if (host.DisplayFailed()) {
             std::fprintf(stderr, "Pintaloo cannot open its window: %s\n", host.DisplayError().c_str());
