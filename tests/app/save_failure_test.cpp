@@ -15,6 +15,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/session_end.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/permission_checks.h"
 
 namespace app_test {
 namespace {
@@ -65,7 +66,8 @@ protected:
 
 TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
     const SaveFailureCase& c = GetParam();
-    if (c.fault == Fault::FolderReadOnly && geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     Start();
     EnterColouringScreen();
     OpenLog();  // in the program's working folder, where it runs now
