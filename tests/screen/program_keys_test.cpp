@@ -21,6 +21,8 @@ struct IntroKeyCase {
     bool leavesIntro;
 };
 
+void PrintTo(const IntroKeyCase& c, std::ostream* os) { *os << c.what; }
+
 class KeysOnTheIntro : public screen_test::ProgramScreens, public ::testing::WithParamInterface<IntroKeyCase> {};
 
 TEST_P(KeysOnTheIntro, OnlyEnterAndSpacePressOk) {
@@ -49,6 +51,8 @@ struct PageKeyCase {
     std::vector<KeyPress> keys;
     int titleCell;  // the first page shows cell 1; cell 0 belongs to the last page
 };
+
+void PrintTo(const PageKeyCase& c, std::ostream* os) { *os << c.what; }
 
 class KeysOnTheColouringScreen : public screen_test::ProgramScreens,
                                  public ::testing::WithParamInterface<PageKeyCase> {};
