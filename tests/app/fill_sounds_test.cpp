@@ -22,7 +22,7 @@ TEST_F(FillSounds, ThirtyFourFillsPlayEveryStartSoundOnce) {
     ForgetSounds();
     for (int fill = 0; fill < kStartSounds; ++fill) {
         // The same area in two shades by turns, so that every press fills.
-        Command(IDM_SHADE0 + 3 + fill % 2);
+        Command(static_cast<WPARAM>(ShadeButtons[3 + fill % 2].id));
         ClickPage(area);
         ASSERT_EQ(LoadPages::Instance().Pixel(area.x, area.y), ColourIndex) << "fill " << fill;
     }
