@@ -27,7 +27,8 @@ public:
     explicit ProgramHarness(ProgramOptions options);
     ~ProgramHarness();
 
-    // Makes an empty temporary folder and returns its path.
+    // Makes an empty temporary folder and returns its path. It is removed, with everything in it,
+    // when the process ends.
     static std::string MakeTempDir();
 
     void Start();

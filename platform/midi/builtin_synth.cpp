@@ -146,6 +146,7 @@ void BuiltInSynth::Render(float* left, float* right, int frames) {
         if (until > done) {
             fluid_synth_write_float(Synth(synth_), until - done, left + done, 0, 1, right + done, 0, 1);
             framesDone_ += until - done;
+            renderedFrames_ += until - done;
             done = until;
         }
         if (e && until < frames) {

@@ -53,6 +53,8 @@ public:
 
     // Frames of the output at which each note-on took effect; for the timing benchmark.
     void RecordOnsets(std::vector<std::int64_t>* onsets) { onsets_ = onsets; }
+    // Frames the synthesizer itself has rendered (none while it rests after the music); for tests.
+    std::int64_t RenderedFrames() const { return renderedFrames_; }
 
     // The installed General MIDI SoundFont the synthesizer uses (TimGM6mb first); empty if none.
     static std::string FindSoundFont();
@@ -74,6 +76,7 @@ private:
     double anchorUs_ = 0;
     bool anchored_ = false;
     int quietFrames_ = 0;
+    std::int64_t renderedFrames_ = 0;
     std::vector<float> left_, right_;
     std::vector<std::int64_t>* onsets_ = nullptr;
 };

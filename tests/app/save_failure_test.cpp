@@ -16,6 +16,7 @@
 #include "platform/core/session_end.h"
 #include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/permission_checks.h"
 
 namespace app_test {
 namespace {
@@ -66,7 +67,8 @@ protected:
 
 TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
     const SaveFailureCase& c = GetParam();
-    if (c.fault == Fault::FolderReadOnly && geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     Start();
     EnterColouringScreen();
     OpenLog();  // in the program's working folder, where it runs now

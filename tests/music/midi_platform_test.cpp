@@ -1,14 +1,17 @@
 // The platform's MIDI services: the midiOut calls over a backend, the timer thread's cancellation
-// rule, and the built-in synthesizer's rendering.
+// rule and its schedule after a stall, the event ring, and the built-in synthesizer's rendering and
+// clock.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/headless/recording_midi.h"
 #include "platform/midi.h"
 #include "platform/midi/builtin_synth.h"
+#include "platform/midi/event_ring.h"
 #include "platform/midi/system_midi.h"
 #include "platform/midi/thread_timer.h"
 
@@ -93,6 +96,58 @@ TEST(ThreadTimerTest, TickCancelsItsOwnTimerAndSetsANewOne) {
     timer.KillEvent(again);
 }
 
+// A tick that holds the timer thread far longer than the period: after it, the schedule starts
+// afresh instead of firing every missed tick at once.
+struct StallingTick {
+    std::atomic<int> calls{0};
+    std::atomic<bool> stallOver{false};
+    std::atomic<int> callsAfterStall{0};
+    std::chrono::steady_clock::time_point stallEnded;
+};
+
+void StallingCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<StallingTick*>(user);
+    if (++t->calls == 2) {
+        std::this_thread::sleep_for(600ms);
+        t->stallEnded = std::chrono::steady_clock::now();
+        t->stallOver = true;
+        return;
+    }
+    if (t->stallOver && std::chrono::steady_clock::now() - t->stallEnded < 100ms) ++t->callsAfterStall;
+}
+
+TEST(ThreadTimerTest, AfterAStallTheScheduleStartsAfresh) {
+    platform::midi::ThreadTimer timer;
+    StallingTick tick;
+    const UINT id = timer.SetEvent(20, StallingCallback, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!tick.stallOver && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(300ms);
+    timer.KillEvent(id);
+    ASSERT_TRUE(tick.stallOver);
+    // Thirty ticks were missed; at most the one overdue and the period's own few follow in 100 ms.
+    EXPECT_LE(tick.callsAfterStall.load(), 10) << "the missed ticks fired at once";
+    EXPECT_GE(tick.callsAfterStall.load(), 1) << "the timer stopped after the stall";
+}
+
+TEST(EventRingTest, AFullRingDropsTheNewEventAndKeepsTheQueuedOnes) {
+    auto ring = std::make_unique<platform::midi::EventRing>();
+    std::uint32_t pushed = 0;
+    while (pushed < 1'000'000 && ring->Push(platform::midi::TimedEvent{pushed, pushed})) ++pushed;
+    ASSERT_LT(pushed, 1'000'000u) << "the ring never reported itself full";
+    ASSERT_GT(pushed, 0u);
+    for (std::uint32_t i = 0; i < pushed; ++i) {
+        const platform::midi::TimedEvent* e = ring->Peek();
+        ASSERT_NE(e, nullptr) << i;
+        ASSERT_EQ(e->message, i) << "a queued event was overwritten";
+        ring->Pop();
+    }
+    EXPECT_TRUE(ring->Empty());
+    // Room again once the audio thread has caught up.
+    EXPECT_TRUE(ring->Push(platform::midi::TimedEvent{0, 7}));
+}
+
 platform::midi::SynthOptions TestSynth(std::int64_t* clock) {
     platform::midi::SynthOptions options;
     options.latencyUs = 0;
@@ -162,6 +217,60 @@ TEST(BuiltInSynthTest, MixingSaturatesInsteadOfWrapping) {
         for (std::int16_t s : buffer) wrapped |= s < -20000;
     }
     EXPECT_FALSE(wrapped);
+}
+
+// 512 frames at 44.1 kHz, in microseconds (rounded up).
+constexpr std::int64_t kBufferUs = 11610;
+
+TEST(BuiltInSynthTest, RendersTheReverbTailThenRestsUntilTheNextNote) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::BuiltInSynth synth(TestSynth(&clock));
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int16_t> buffer(1024, 0);
+    synth.Post(0x7F3C90);
+    synth.MixInto(buffer.data(), 512);
+    synth.PostReset();  // every voice ends at once
+    auto quietBuffers = [&](int count) {
+        const std::int64_t before = synth.RenderedFrames();
+        for (int i = 0; i < count; ++i) {
+            clock += kBufferUs;
+            synth.MixInto(buffer.data(), 512);
+        }
+        return synth.RenderedFrames() - before;
+    };
+    // 1.5 s after the last voice: the reverb's tail is still rendered.
+    EXPECT_EQ(quietBuffers(129), 129 * 512);
+    // Past 2 s, nothing more.
+    quietBuffers(60);
+    EXPECT_EQ(quietBuffers(100), 0) << "the synthesizer still renders long after the last note";
+    // The next note wakes it.
+    synth.Post(0x7F3C90);
+    EXPECT_GT(quietBuffers(1), 0);
+}
+
+TEST(BuiltInSynthTest, TheOutputClockFollowsASlowDrift) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::BuiltInSynth synth(TestSynth(&clock));
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int64_t> onsets;
+    synth.RecordOnsets(&onsets);
+    std::vector<std::int16_t> buffer(1024, 0);
+    // The audio device runs 0.2 % slower than the system clock: 8 ms apart after 400 buffers,
+    // too little to start the output's clock afresh.
+    constexpr std::int64_t kSlowBufferUs = kBufferUs + 20;
+    for (int i = 0; i <= 400; ++i) {
+        clock = i * kSlowBufferUs;
+        synth.MixInto(buffer.data(), 512);
+    }
+    // A note due 5 ms into the next buffer sounds there, 220 frames in.
+    clock = 401 * kSlowBufferUs + 5000;
+    synth.Post(0x7F3C90);
+    clock = 401 * kSlowBufferUs;
+    synth.MixInto(buffer.data(), 512);
+    ASSERT_EQ(onsets.size(), 1u);
+    EXPECT_NEAR(double(onsets[0]), 401 * 512 + 5.0 * 44.1, 60.0) << "the output's clock kept its start";
 }
 
 }  // namespace

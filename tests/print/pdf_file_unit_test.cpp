@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/system_print_service.h"
+#include "tests/support/permission_checks.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST_F(PdfFile, ALinkPlantedUnderTheNameIsNotFollowed) {
 }
 
 TEST_F(PdfFile, AFolderThatCannotBeWrittenFailsWithTheLastErrorSet) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(SaveNewPdf(folder, "pdf", now), "");

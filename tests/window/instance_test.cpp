@@ -7,12 +7,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 extern char** environ;
 
 namespace {
+
+// The test's folder goes when the test ends, passed or failed.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 struct Child {
     pid_t pid = -1;
@@ -57,9 +67,11 @@ int Wait(pid_t pid, int seconds) {
 }  // namespace
 
 TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
-    char folder[] = "/tmp/pintaloo-instance-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("XDG_RUNTIME_DIR", folder, 1);
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/pintaloo-instance-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const RemovedAtEnd removed{folder};
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 
     Child first = Spawn();
     ASSERT_GT(first.pid, 0);
