@@ -38,6 +38,8 @@ constexpr UINT UWM_CREATEOKBUTTON = WM_USER + 1002;
 // meanwhile dropped and the cursor chosen again.
 void BeginBusy(HWND window);
 void EndBusy(HWND window);
+// Drops every key and click made so far, those the window system still holds included.
+void DropInput();
 // True from BeginBusy to EndBusy. The colouring-screen paint, which can run inside a fill or clear,
 // must not enable the main window again while this holds.
 bool OperationRunning();

@@ -7,6 +7,17 @@ int BusyDepth = 0;
 
 bool OperationRunning() { return BusyDepth > 0; }
 
+// One loop for keys and clicks together: the queue gives a window the next event only once the one
+// before it is taken, so a key behind a click would survive a loop over keys that ran first.
+void DropInput() {
+    MSG msg;
+    for (;;) {
+        const bool key = PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+        const bool mouse = PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
+        if (!key && !mouse) return;
+    }
+}
+
 void BeginBusy(HWND window) {
     ++BusyDepth;
     CurrentCursor = WaitCursor;
@@ -17,11 +28,7 @@ void BeginBusy(HWND window) {
 void EndBusy(HWND window) {
     if (BusyDepth > 0) --BusyDepth;
     EnableWindow(window, TRUE);
-    MSG msg;
-    while (PeekMessageA(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    }
-    while (PeekMessageA(&msg, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    }
+    DropInput();
     POINT pt{};
     GetCursorPos(&pt);
     PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
