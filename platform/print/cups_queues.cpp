@@ -96,8 +96,12 @@ bool CupsAccepts(const std::string& printer) {
     if (dest == nullptr) return Refused("the printer is not there");
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool refuses = accepting != nullptr && std::string(accepting) == "false";
+    // A stopped queue takes the job and keeps it: nothing comes out until somebody starts it again.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state != nullptr && std::string(state) == "5";
     cupsFreeDests(1, dest);
-    return refuses ? Refused("the printer does not accept jobs", false) : true;
+    if (refuses) return Refused("the printer does not accept jobs", false);
+    return stopped ? Refused("the printer is stopped", false) : true;
 }
 
 }  // namespace platform::print
