@@ -21,6 +21,9 @@ namespace platform::print {
 // What the window thread does while it waits: pumps the window system; true when the wait should
 // end now (the session is ending).
 bool KeepWindowAnswering();
+// Drops the keys and clicks made while a call was waited for: a child clicking on while the printers
+// are asked for must not press a button of the dialog that follows.
+void DropInputMadeWhileWaiting();
 // The wait cursor while a call runs; the cursor before it is put back by the destructor.
 class WaitCursorShown {
 public:
@@ -53,6 +56,13 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
         return std::nullopt;  // no thread to be had: as if the server had not answered
     }
     WaitCursorShown cursor;
+    bool pumped = false;
+    struct DropAfterPumping {
+        bool& pumped;
+        ~DropAfterPumping() {
+            if (pumped) DropInputMadeWhileWaiting();
+        }
+    } drop{pumped};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->result) {
@@ -62,6 +72,7 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
                                                                                    std::chrono::milliseconds(20)));
         if (shared->result) break;
         hold.unlock();
+        pumped = true;
         const bool stop = KeepWindowAnswering();
         hold.lock();
         if (stop && !shared->result) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "platform/core/session_end.h"
 #include "platform/print/deadline_call.h"
+#include "tests/window/window_fixture.h"
 
 namespace {
 
@@ -50,6 +51,30 @@ TEST(DeadlineCall, TheEndOfTheSessionEndsTheWait) {
         3600 * 1000);
     EXPECT_FALSE(got.has_value());
     release->set_value();
+}
+
+// Keys and clicks made during the wait are taken from the window system and dropped, so an impatient
+// click does not press a button of the dialog that comes next.
+class DeadlineCallInput : public WindowTest {};
+
+TEST_F(DeadlineCallInput, InputMadeWhileWaitingIsDropped) {
+    HWND top = Top();
+    SetFocus(top);
+    host.HoldKey(VK_RETURN);
+    host.HoldClick(500, 600);
+    std::optional<int> got = CallWithDeadline<int>(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return 7;
+        },
+        5000);
+    ASSERT_EQ(got, std::optional<int>(7));
+    Pump();
+    for (const Seen& s : Log()) {
+        EXPECT_FALSE(s.msg >= WM_KEYFIRST && s.msg <= WM_KEYLAST) << "key message " << s.msg;
+        EXPECT_FALSE(s.msg >= WM_LBUTTONDOWN && s.msg <= WM_MOUSELAST) << "mouse message " << s.msg;
+    }
+    DestroyWindow(top);
 }
 
 }  // namespace
