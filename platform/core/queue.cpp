@@ -286,7 +286,13 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
     auto& ws = Windows();
     bool nothingQueued = !ws.inboxPending.load(std::memory_order_relaxed) && ws.queue.empty() && !ws.quitPosted &&
                          ws.invalidCount == 0;
-    if (nothingQueued) {
+    // A look for keys or clicks first takes everything the host holds: input made during a long
+    // operation waits there, and a drop of that input must see it.
+    const bool forInput = (first != 0 || last != 0) && first <= WM_MOUSELAST && last >= WM_KEYFIRST;
+    if (forInput) {
+        // Only the input: presenting here would show a frame in the middle of a paint.
+        if (platform::Host* host = HostOrNull()) host->PumpEvents();
+    } else if (nothingQueued) {
         // The clock, the host's events and presenting are looked at only every so many calls;
         // more often while a drawing waits to be shown.
         unsigned mask = ScreenDirty() ? 15u : 255u;

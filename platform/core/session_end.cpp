@@ -31,6 +31,16 @@ void DeliverSessionEnd() {
     PostMessageA(main->handle(), WM_ENDSESSION, TRUE, 0);
 }
 
+void EndSessionNow() {
+    RequestSessionEnd();
+    Window* main = Primary();
+    if (!main) return;
+    delivered = true;
+    // Sent, not posted: the caller ends the process when this returns. The program's handler keeps
+    // a page that an earlier end already saved as it is.
+    SendMessageA(main->handle(), WM_ENDSESSION, TRUE, 0);
+}
+
 void InstallSessionEndSignals() {
     struct sigaction action {};
     action.sa_handler = OnSignal;

@@ -12,6 +12,9 @@ bool SessionEnding();
 // Posts WM_ENDSESSION to the main window once, when it was asked for and the window exists.
 // Window thread only.
 void DeliverSessionEnd();
+// Runs the end of the session at once, for a caller that cannot go back to the message loop (the
+// display is gone): the main window has handled WM_ENDSESSION when this returns. Window thread only.
+void EndSessionNow();
 // SIGHUP, SIGINT and SIGTERM ask for the end of the session.
 void InstallSessionEndSignals();
 

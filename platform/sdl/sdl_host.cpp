@@ -10,6 +10,7 @@
 
 #include "platform/core/screen.h"
 #include "platform/sdl/display_facts.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -58,6 +59,7 @@ bool SdlHost::OpenDisplay() {
             rendererOrder_ = RendererOrder(facts);
             if (CreateFirstRenderer(rendererOrder_)) {
                 wakeEvent_ = SDL_RegisterEvents(1);
+                WatchDisplayLoss(window_, *this);
                 videoReady_ = true;
                 return true;
             }
@@ -188,6 +190,7 @@ void SdlHost::Translate(const SDL_Event& e) {
         if (!in.vk) return;
         break;
     case SDL_QUIT:
+        if (DisplayConnectionLost(window_)) EndForLostDisplay("the connection to the Wayland compositor was lost");
         in.kind = InputEvent::Kind::Close;
         break;
     case SDL_WINDOWEVENT:
@@ -206,6 +209,9 @@ void SdlHost::Translate(const SDL_Event& e) {
         default: return;
         }
         break;
+    case SDL_SYSWMEVENT:
+        if (WindowDestroyedUnderUs(window_, e)) EndForLostDisplay("another program destroyed the window");
+        return;
     default:
         if (e.type == wakeEvent_) wakePending_ = false;
         return;
