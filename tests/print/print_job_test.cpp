@@ -8,6 +8,7 @@
 #include "platform/core/gdi_objects.h"
 #include "platform/core/message_box.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 #include "tests/print/print_fixture.h"
 
 namespace print_test {
