@@ -25,9 +25,14 @@ bool SystemPrintService::Deliver(const Document& document) {
         return false;
     }
     if (!document.printer.empty()) return CupsSend(document, pdf);
-    const std::string path = SaveNewPdf(PicturesFolder(), pdf, std::time(nullptr));
+    const std::string folder = PicturesFolder();
+    const std::string path = SaveNewPdf(folder, pdf, std::time(nullptr));
     if (path.empty()) {
-        std::fprintf(stderr, "pintaloo: printing: the PDF file could not be written in %s\n", PicturesFolder().c_str());
+        const std::string refusal = PdfFolderRefusal(folder);
+        if (!refusal.empty())
+            std::fprintf(stderr, "pintaloo: printing: no PDF file written: %s\n", refusal.c_str());
+        else
+            std::fprintf(stderr, "pintaloo: printing: the PDF file could not be written in %s\n", folder.c_str());
         return false;
     }
     return true;
