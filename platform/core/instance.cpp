@@ -28,6 +28,7 @@ namespace {
 struct InstanceState {
     KernelObject object{HandleKind::Mutex};
     std::string folder;
+    bool folderChosen = false;  // tried once: an unguarded run says why only once
     std::string name;
     int lockFd = -1;
     int listenFd = -1;
@@ -48,8 +49,7 @@ bool PrivateFolder(const std::string& path) {
     return st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
-// Made here when missing; used only when it is a real folder of this user that no one else may
-// enter, since another account could make the shared fallback first and so run a second copy.
+// Made here when missing; used only when it is a real folder of this user that no one else may enter.
 std::string OwnFolderIn(const std::string& base) {
     const std::string own = base + "/pintaloo-" + std::to_string(getuid());
     mkdir(own.c_str(), 0700);
@@ -58,7 +58,8 @@ std::string OwnFolderIn(const std::string& base) {
 
 std::string Folder() {
     InstanceState& s = State();
-    if (!s.folder.empty()) return s.folder;
+    if (s.folderChosen) return s.folder;
+    s.folderChosen = true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && PrivateFolder(runtime)) {
         s.folder = runtime;
@@ -71,19 +72,21 @@ std::string Folder() {
         s.folder = OwnFolderIn(base);
         return s.folder;
     }
-    s.folder = OwnFolderIn("/tmp");
-    if (s.folder.empty()) {
-        // Taken by another account: a new private folder, unguessable, of this run alone. A copy
-        // started later finds another one, so the guard is lost, but never to another account.
-        char fresh[] = "/tmp/pintaloo-XXXXXX";
-        if (mkdtemp(fresh) != nullptr && PrivateFolder(fresh)) {
-            s.folder = fresh;
-            std::fprintf(stderr, "pintaloo: /tmp/pintaloo-%u is not a private folder of this user; using %s, so "
-                                 "a second copy is not detected\n", static_cast<unsigned>(getuid()), fresh);
-        } else {
-            std::fprintf(stderr, "pintaloo: no private folder for the single-instance guard; running without it\n");
-        }
+    // Another account may have made the usual name first (its own, or open to all): then the first of
+    // a few fixed others that is this user's alone, so a later copy finds the same one and the guard
+    // still holds; with none of them, the program runs unguarded rather than share another's folder.
+    const std::string usual = "/tmp/pintaloo-" + std::to_string(getuid());
+    for (int other = 0; other <= 8 && s.folder.empty(); ++other) {
+        const std::string candidate = other == 0 ? usual : usual + "." + std::to_string(other);
+        mkdir(candidate.c_str(), 0700);
+        if (PrivateFolder(candidate)) s.folder = candidate;
     }
+    if (s.folder.empty())
+        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; running without the "
+                             "single-instance guard\n", usual.c_str());
+    else if (s.folder != usual)
+        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; using %s\n", usual.c_str(),
+                     s.folder.c_str());
     return s.folder;
 }
 
