@@ -105,7 +105,9 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            platform::core::FailWithErrno(errno);
+            // A new file is missing only when its folder is: a missing path, as for any open.
+            if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
+            else platform::core::FailWithErrno(errno);
             return HFILE_ERROR;
         }
         temporary = candidate;
