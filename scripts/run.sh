@@ -19,6 +19,7 @@ if [ ! -d "$pristine" ]; then
   exit 1
 fi
 # Never over a file already there (the child's colouring), never through a link: see pintaloo-seed.
-"$folder/pintaloo-seed" "$pristine" "$work"
+# A page it could not place is said by the step; the program shows such a page as missing.
+"$folder/pintaloo-seed" "$pristine" "$work" || true
 cd "$work"
 exec "$binary" "$@"
