@@ -95,6 +95,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 #endif
     std::string mutexName = std::string(kMainClassName) + "S" + kMutexSuffix;
     if (!InstanceGuard.IsFirstInstance(mutexName.c_str())) return 0;
+    // Only the copy that runs may clear what a save cut short left: another copy's save may be under way.
+    platform::RemoveStaleTemporaries(".\\SaveQZ20");
+    platform::RemoveStaleTemporaries(".");
     const ParentSettings settings = LoadParentSettings(commandLine);
     ApplyParentSettings(settings);
     RegisterMainWindowClass(instance);

@@ -84,7 +84,7 @@ int OpenLocked(LPCSTR path, int flags, FileLock lock, bool truncate) {
     const std::string hostPath = HostPath(path);
     // O_NONBLOCK keeps a named pipe from holding the open until a writer comes; regular files
     // ignore it, and it is taken off again below.
-    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
         FailOpen(errno, hostPath);
         return -1;

@@ -1,5 +1,7 @@
 // The old-style file calls, and moving, deleting and the current folder, over POSIX.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +54,88 @@ HFILE Remember(int fd) {
     return fd;
 }
 
+constexpr char kTemporaryMark[] = ".new-";
+constexpr std::size_t kTemporaryTail = 6;
+constexpr char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string RandomTail() {
+    unsigned char bytes[kTemporaryTail] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Only the name's uniqueness rests on it; O_EXCL keeps the open safe whatever it is.
+        static unsigned counter = 0;
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string tail;
+    for (unsigned char byte : bytes) tail.push_back(kNameCharacters[byte % (sizeof kNameCharacters - 1)]);
+    return tail;
+}
+
 }  // namespace
+
+bool platform::IsOurTemporaryName(const std::string& name) {
+    if (EndsWith(name, ".q20.tmp") || EndsWith(name, ".q20.seeding") || EndsWith(name, ".mid.seeding")) return true;
+    if (name.size() < 2 || name[0] != '.') return false;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark < 2 || name.size() - mark - (sizeof kTemporaryMark - 1) != kTemporaryTail)
+        return false;
+    for (std::size_t i = mark + sizeof kTemporaryMark - 1; i < name.size(); ++i) {
+        if (std::strchr(kNameCharacters, name[i]) == nullptr) return false;
+    }
+    return true;
+}
+
+HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
+    temporary.clear();
+    if (path == nullptr || *path == '\0') {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    const std::string target = HostPath(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string prefix = (folder == "/" ? "/" : folder + "/") + "." + name + kTemporaryMark;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = prefix + RandomTail();
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            // A new file is missing only when its folder is: a missing path, as for any open.
+            if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
+            else platform::core::FailWithErrno(errno);
+            return HFILE_ERROR;
+        }
+        temporary = candidate;
+        return Remember(fd);
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return HFILE_ERROR;
+}
+
+void platform::RemoveStaleTemporaries(LPCSTR folder) {
+    if (folder == nullptr) return;
+    const int dirFd = ::open(HostPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* entries = ::fdopendir(dirFd);
+    if (entries == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (!IsOurTemporaryName(name)) continue;
+        struct stat info {};
+        // A folder of that name is not ours; a link is removed, never followed.
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
+        ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::closedir(entries);
+}
 
 HFILE _lopen(LPCSTR path, int mode) {
     const int access = mode & 0x3;

@@ -3,7 +3,6 @@
 // is a small mapped file beside it. A later process asks the running one to restore, raise and enable
 // its window over a Unix socket there, and the running one answers only processes of its own user.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -29,6 +28,7 @@ namespace {
 struct InstanceState {
     KernelObject object{HandleKind::Mutex};
     std::string folder;
+    bool folderChosen = false;  // tried once: an unguarded run says why only once
     std::string name;
     int lockFd = -1;
     int listenFd = -1;
@@ -49,20 +49,44 @@ bool PrivateFolder(const std::string& path) {
     return st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
+// Made here when missing; used only when it is a real folder of this user that no one else may enter.
+std::string OwnFolderIn(const std::string& base) {
+    const std::string own = base + "/pintaloo-" + std::to_string(getuid());
+    mkdir(own.c_str(), 0700);
+    return PrivateFolder(own) ? own : std::string();
+}
+
 std::string Folder() {
     InstanceState& s = State();
-    if (!s.folder.empty()) return s.folder;
+    if (s.folderChosen) return s.folder;
+    s.folderChosen = true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && PrivateFolder(runtime)) {
         s.folder = runtime;
         return s.folder;
     }
     const char* home = std::getenv("HOME");
-    std::string base = home && home[0] == '/' ? std::string(home) + "/.cache" : "/tmp";
-    mkdir(base.c_str(), 0700);
-    std::string own = base + "/pintaloo-" + std::to_string(getuid());
-    mkdir(own.c_str(), 0700);
-    s.folder = PrivateFolder(own) ? own : std::string();
+    if (home && home[0] == '/') {
+        const std::string base = std::string(home) + "/.cache";
+        mkdir(base.c_str(), 0700);
+        s.folder = OwnFolderIn(base);
+        return s.folder;
+    }
+    // Another account may have made the usual name first (its own, or open to all): then the first of
+    // a few fixed others that is this user's alone, so a later copy finds the same one and the guard
+    // still holds; with none of them, the program runs unguarded rather than share another's folder.
+    const std::string usual = "/tmp/pintaloo-" + std::to_string(getuid());
+    for (int other = 0; other <= 8 && s.folder.empty(); ++other) {
+        const std::string candidate = other == 0 ? usual : usual + "." + std::to_string(other);
+        mkdir(candidate.c_str(), 0700);
+        if (PrivateFolder(candidate)) s.folder = candidate;
+    }
+    if (s.folder.empty())
+        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; running without the "
+                             "single-instance guard\n", usual.c_str());
+    else if (s.folder != usual)
+        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; using %s\n", usual.c_str(),
+                     s.folder.c_str());
     return s.folder;
 }
 
@@ -126,20 +150,6 @@ void Listen() {
     StartChannelWatch(fd);
 }
 
-bool ReadLine(int fd, char* buf, std::size_t size, int timeoutMs) {
-    std::size_t n = 0;
-    while (n + 1 < size) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        ssize_t got = read(fd, buf + n, 1);
-        if (got <= 0) return false;
-        if (buf[n] == '\n') break;
-        ++n;
-    }
-    buf[n] = 0;
-    return true;
-}
-
 int Perform(const char* op, DWORD id, int arg) {
     HWND hwnd = ULongToHwnd(id);
     if (!FindWindow(hwnd)) return 0;
@@ -153,30 +163,20 @@ int Perform(const char* op, DWORD id, int arg) {
 }  // namespace
 
 void PollInstanceChannel() {
-    InstanceState& s = State();
-    if (s.listenFd < 0) return;
-    for (;;) {
-        int fd = accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            ChannelServed();
-            return;
-        }
-        ucred cred{};
-        socklen_t len = sizeof(cred);
-        char line[96];
+    for (const ChannelRequest& request : TakeChannelRequests()) {
         char op[16] = {};
         unsigned long id = 0;
         int arg = 0;
-        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() &&
-            ReadLine(fd, line, sizeof(line), 200) && std::sscanf(line, "%15s %lu %d", op, &id, &arg) == 3) {
-            int result = Perform(op, static_cast<DWORD>(id), arg);
+        if (std::sscanf(request.line.c_str(), "%15s %lu %d", op, &id, &arg) == 3) {
+            const int result = Perform(op, static_cast<DWORD>(id), arg);
             char reply[32];
-            int n = std::snprintf(reply, sizeof(reply), "%d\n", result);
-            if (write(fd, reply, static_cast<std::size_t>(n)) != n) {
+            const int n = std::snprintf(reply, sizeof(reply), "%d\n", result);
+            // MSG_NOSIGNAL: a caller that already went away must not end this copy with SIGPIPE.
+            if (send(request.fd, reply, static_cast<std::size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT) != n) {
                 // The asking process went away; nothing to do.
             }
         }
-        close(fd);
+        close(request.fd);
     }
 }
 
@@ -192,9 +192,9 @@ bool ForwardWindowCall(DWORD remoteId, const char* op, int argument, int* result
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
         char line[96];
         int n = std::snprintf(line, sizeof(line), "%s %lu %d\n", op, static_cast<unsigned long>(remoteId), argument);
-        char reply[32];
-        if (write(fd, line, static_cast<std::size_t>(n)) == n && ReadLine(fd, reply, sizeof(reply), 2000)) {
-            *result = std::atoi(reply);
+        std::string reply;
+        if (send(fd, line, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n && ReadLineWithin(fd, reply, 31, 2000)) {
+            *result = std::atoi(reply.c_str());
             done = true;
         }
     }

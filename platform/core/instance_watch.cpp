@@ -2,11 +2,11 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -16,18 +16,39 @@
 namespace platform::core {
 namespace {
 
+// A request is an operation name and two numbers; anything longer is not one.
+constexpr std::size_t kLongestRequest = 95;
+
 struct Watch {
     int listenFd = -1;
     int stopFd = -1;
     std::mutex lock;
-    std::condition_variable changed;
-    bool served = false;
+    std::vector<ChannelRequest> ready;
     std::thread thread;
 };
 
 // On the heap and freed only once its thread has ended: a process that ends without closing the
 // channel leaves it alone (the thread never outlives the process, and no destructor waits for it).
 Watch* current = nullptr;
+
+bool SameUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+void Serve(Watch* w, int fd) {
+    std::string line;
+    if (!SameUser(fd) || !ReadLineWithin(fd, line, kLongestRequest, kRequestDeadlineMs, w->stopFd)) {
+        close(fd);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(w->lock);
+        w->ready.push_back({fd, std::move(line)});
+    }
+    WakeHost();
+}
 
 void Run(Watch* w) {
     for (;;) {
@@ -38,18 +59,38 @@ void Run(Watch* w) {
         }
         if (fds[1].revents) break;
         if (!(fds[0].revents & POLLIN)) continue;
-        std::unique_lock<std::mutex> hold(w->lock);
-        w->served = false;
-        hold.unlock();
-        WakeHost();
-        // The connection stays readable until the window thread accepts it; a busy window thread
-        // (a fill) serves it from its periodic pump, so look again after a while anyway.
-        hold.lock();
-        w->changed.wait_for(hold, std::chrono::milliseconds(100), [w] { return w->served; });
+        for (;;) {
+            const int fd = accept4(w->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) break;
+            Serve(w, fd);
+        }
     }
 }
 
 }  // namespace
+
+bool ReadLineWithin(int fd, std::string& line, std::size_t most, int deadlineMs, int stopFd) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
+    line.clear();
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        const int ready = poll(fds, stopFd >= 0 ? 2 : 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (stopFd >= 0 && fds[1].revents)) return false;
+        char chunk[64];
+        const ssize_t got = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (got <= 0) return false;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') return true;  // a caller sends one request and waits for its answer
+            if (line.size() >= most) return false;
+            line.push_back(chunk[i]);
+        }
+    }
+}
 
 void StartChannelWatch(int listenFd) {
     if (current) return;
@@ -68,11 +109,12 @@ void StartChannelWatch(int listenFd) {
     current = w;
 }
 
-void ChannelServed() {
-    if (!current) return;
+std::vector<ChannelRequest> TakeChannelRequests() {
+    std::vector<ChannelRequest> taken;
+    if (!current) return taken;
     std::lock_guard<std::mutex> hold(current->lock);
-    current->served = true;
-    current->changed.notify_all();
+    taken.swap(current->ready);
+    return taken;
 }
 
 void StopChannelWatch() {
@@ -82,6 +124,7 @@ void StopChannelWatch() {
     std::uint64_t one = 1;
     if (write(w->stopFd, &one, sizeof(one)) != sizeof(one)) return;  // cannot stop it: leave it be
     w->thread.join();
+    for (const ChannelRequest& request : w->ready) close(request.fd);
     close(w->stopFd);
     delete w;
 }

@@ -75,9 +75,12 @@ bool SystemPrintService::Deliver(const Document& document) {
         if (!*sent) return NotPrinted("The printer " + document.printer + " refused the picture.");
         return true;
     }
-    const std::string path = SaveNewPdf(PicturesFolder(), *pdf, std::time(nullptr));
+    const std::string folder = PicturesFolder();
+    const std::string path = SaveNewPdf(folder, *pdf, std::time(nullptr));
     if (path.empty()) {
-        return NotPrinted("The PDF file could not be written in " + PicturesFolder() +
+        const std::string refusal = PdfFolderRefusal(folder);
+        if (!refusal.empty()) return NotPrinted("No PDF file was written: " + refusal + ".");
+        return NotPrinted("The PDF file could not be written in " + folder +
                           " (the disk may be full, or the folder closed to writing).");
     }
     return true;

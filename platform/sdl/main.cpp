@@ -1,5 +1,6 @@
 // The product's entry: the SDL host, the embedded resources, then the program. The host opens the
 // display only when the program creates its window, after the single-instance check.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,10 @@ void SetResourceTable(const EmbeddedResource* table, std::size_t count);
 }
 
 int main(int argc, char** argv) {
+    // A peer that went away (the single-instance channel, a library's pipe) must not end the session
+    // and a file-size limit must fail a write as a full disk does, not kill the program mid-save.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     int exitCode = 0;
     platform::sdl::InstallSessionEndSignals();
     {

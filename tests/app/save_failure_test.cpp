@@ -92,6 +92,8 @@ TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
 
     EXPECT_EQ(Bytes(PageFile(0)), before) << "the old page stays";
     EXPECT_FALSE(fs::exists(PageFile(0).string() + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(PageFile(0).parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
     if (c.fault == Fault::PageReadOnly) {
         struct stat info {};
         ASSERT_EQ(stat(PageFile(0).c_str(), &info), 0);
