@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {
