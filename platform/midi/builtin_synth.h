@@ -60,10 +60,11 @@ public:
 private:
     std::int64_t Now() const;
     std::int64_t MessageTime() const;
-    int FrameOf(std::int64_t timeUs, int frames);
+    int FrameOf(const TimedEvent& e, int frames);
     void Apply(std::uint32_t message);
     void Render(float* left, float* right, int frames);
     bool Quiet() const;
+    void Limit(int l, int r, std::int16_t* out);
 
     SynthOptions options_;
     void* settings_ = nullptr;
@@ -73,7 +74,15 @@ private:
     std::int64_t framesDone_ = 0;
     double anchorUs_ = 0;
     bool anchored_ = false;
+    // How much later than stamped the messages sound: the time the first of them waited for the
+    // output to start; none again after a reset.
+    std::int64_t backlogUs_ = 0;
+    // Resets queued and applied: while one waits in the ring, the messages before it play at once.
+    std::atomic<std::uint32_t> resetsPosted_{0};
+    std::uint32_t resetsApplied_ = 0;
     int quietFrames_ = 0;
+    float limiterPeak_ = 0;
+    float limiterRelease_ = 0;
     std::vector<float> left_, right_;
     std::vector<std::int64_t>* onsets_ = nullptr;
 };
