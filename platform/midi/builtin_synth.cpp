@@ -17,8 +17,6 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
                                        "/usr/share/soundfonts/default.sf2"};
 // One audio buffer (512 frames) fits a chunk, so the output clock is read once per buffer.
 constexpr int kChunkFrames = 4096;
-// After the last voice ends, the reverb rings on this long before rendering stops.
-constexpr int kTailSeconds = 2;
 // A callback further than this from the output's clock starts it afresh (the first buffer, a
 // stalled device) instead of being smoothed in.
 constexpr double kReanchorUs = 25'000;
@@ -103,10 +101,14 @@ std::int64_t BuiltInSynth::MessageTime() const {
     return due >= 0 ? due : MonotonicUs();
 }
 
-void BuiltInSynth::Post(DWORD message) { ring_.Push(TimedEvent{MessageTime(), message}); }
+void BuiltInSynth::Post(DWORD message) {
+    ring_.Push(TimedEvent{MessageTime(), message});
+    WakeOutput();
+}
 
 void BuiltInSynth::PostReset() {
     if (ring_.Push(TimedEvent{MessageTime(), kResetEvent})) resetsPosted_.fetch_add(1, std::memory_order_release);
+    WakeOutput();
 }
 
 void BuiltInSynth::Apply(std::uint32_t m) {

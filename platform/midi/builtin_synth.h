@@ -18,9 +18,10 @@ namespace platform::midi {
 
 struct SynthOptions {
     int sampleRate = 44100;
-    // How long after its tick was due a message sounds: one audio buffer (11.6 ms) plus room for
-    // a timer tick that runs up to about 28 ms late on a busy machine. Music is not interactive.
-    std::int64_t latencyUs = 40'000;
+    // How long after its tick was due a message sounds: one audio buffer (11.6 ms), the timer
+    // thread's batching of ticks (up to 12 ms) and room for a tick that runs up to about 26 ms late
+    // on a busy machine. Music is not interactive.
+    std::int64_t latencyUs = 50'000;
     // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
     // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
     double gain = 0.5;
@@ -48,6 +49,17 @@ public:
     // Audio thread: adds frames of the synthesizer's output to interleaved 16-bit stereo. Costs
     // next to nothing while no note sounds.
     void MixInto(std::int16_t* stereo, int frames);
+    // Audio thread: nothing sounds, the reverb has died away and no message waits.
+    bool Idle() const { return Loaded() && ring_.Empty() && quietFrames_ > options_.sampleRate * kTailSeconds; }
+
+    // An output that stops pulling while nothing sounds: Sleep (audio thread) says it has stopped;
+    // the next message then calls `wake` once, on the thread that sends it. Sleep returns false
+    // (and stays awake) when a message came in meanwhile.
+    void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
+    bool Sleep() {
+        asleep_.store(true);
+        return !(ring_.Peek() && asleep_.exchange(false));
+    }
     // The same into float stereo (for offline rendering).
     void RenderFloat(float* left, float* right, int frames);
 
@@ -58,6 +70,10 @@ public:
     static std::string FindSoundFont();
 
 private:
+    static constexpr int kTailSeconds = 2;  // the reverb rings on this long after the last voice
+    void WakeOutput() {
+        if (asleep_.load() && asleep_.exchange(false) && wake_) wake_();
+    }
     std::int64_t Now() const;
     std::int64_t MessageTime() const;
     int FrameOf(const TimedEvent& e, int frames);
@@ -85,6 +101,8 @@ private:
     float limiterRelease_ = 0;
     std::vector<float> left_, right_;
     std::vector<std::int64_t>* onsets_ = nullptr;
+    std::function<void()> wake_;
+    std::atomic<bool> asleep_{false};
 };
 
 }  // namespace platform::midi
