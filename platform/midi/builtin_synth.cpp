@@ -81,12 +81,18 @@ bool BuiltInSynth::Load() {
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_settings_setint(settings, "synth.polyphony", 128);
+    // Idle on the colouring screen the song is most of the program's CPU. General MIDI songs
+    // rarely send chorus (the program's own sends none), and the chorus unit costs whether or not
+    // a voice feeds it; the reverb stays. Linear interpolation costs a sixth less than the
+    // default fourth-order and is hard to tell from it with a small General MIDI SoundFont.
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         return false;
     }
+    fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
     settings_ = settings;
     limiterRelease_ = float(std::exp(-1.0 / (kLimitReleaseSeconds * options_.sampleRate)));
     synth_.store(synth, std::memory_order_release);

@@ -19,9 +19,9 @@ namespace platform::midi {
 struct SynthOptions {
     int sampleRate = 44100;
     // How long after its tick was due a message sounds: one audio buffer (11.6 ms), the timer
-    // thread's batching of ticks (up to 12 ms) and room for a tick that runs up to about 26 ms late
+    // thread's batching of ticks (up to 20 ms) and room for a tick that runs up to about 28 ms late
     // on a busy machine. Music is not interactive.
-    std::int64_t latencyUs = 50'000;
+    std::int64_t latencyUs = 60'000;
     // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
     // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
     double gain = 0.5;

@@ -23,8 +23,8 @@ std::int64_t NowNs() {
 constexpr std::int64_t kMaxLagNs = 100'000'000;
 
 // Batched ticks come at most this late, inside the built-in synthesizer's latency: the thread
-// wakes about every 13 ms instead of every millisecond while the output buffers ahead.
-constexpr std::int64_t kBatchSlackNs = 12'000'000;
+// wakes about every 20 ms instead of every millisecond while the output buffers ahead.
+constexpr std::int64_t kBatchSlackNs = 20'000'000;
 
 thread_local std::int64_t runningTickDueUs = -1;
 std::atomic<int> punctualHolds{0};
