@@ -22,8 +22,9 @@ std::int64_t NowNs() {
 // instead of firing every missed tick at once.
 constexpr std::int64_t kMaxLagNs = 100'000'000;
 
-// Batched ticks come at most this late; well inside the built-in synthesizer's latency.
-constexpr std::int64_t kBatchSlackNs = 3'000'000;
+// Batched ticks come at most this late, inside the built-in synthesizer's latency: the thread
+// wakes about every 20 ms instead of every millisecond while the output buffers ahead.
+constexpr std::int64_t kBatchSlackNs = 20'000'000;
 
 thread_local std::int64_t runningTickDueUs = -1;
 std::atomic<int> punctualHolds{0};
