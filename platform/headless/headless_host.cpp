@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 
 namespace platform::headless {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/host.h"
-#include "platform/headless/recording_audio.h"
+#include "platform/null/recording_audio.h"
 
 namespace platform::headless {
 

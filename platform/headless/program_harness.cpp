@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/screen.h"
-#include "platform/core/window_system.h"
+#include "platform/window/screen.h"
+#include "platform/window/window_system.h"
 #include "platform/window.h"
 
 namespace platform::core {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/recording_printers.h"
+#include "platform/null/recording_printers.h"
 #include "platform/resource_table.h"
 
 namespace platform::headless {

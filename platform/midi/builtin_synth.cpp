@@ -1,6 +1,6 @@
 #include "platform/midi/builtin_synth.h"
 
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>

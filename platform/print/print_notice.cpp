@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/window_system.h"
+#include "platform/window/window_system.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 
 #ifdef PINTALOO_WITH_X11
 #include <X11/Xlib.h>

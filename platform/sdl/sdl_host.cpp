@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/screen.h"
+#include "platform/window/screen.h"
 #include "platform/sdl/display_facts.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_audio.h"

@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/recording_midi.h"
+#include "platform/null/recording_midi.h"
 #include "platform/midi.h"
 #include "platform/midi/builtin_synth.h"
 #include "platform/midi/event_ring.h"
 #include "platform/midi/system_midi.h"
-#include "platform/midi/thread_timer.h"
+#include "platform/timer/thread_timer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless/recording_midi.h"
+#include "platform/null/recording_midi.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
 #include "tests/music/fake_host.h"

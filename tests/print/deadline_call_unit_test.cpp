@@ -7,7 +7,7 @@
 #include <future>
 #include <string>
 
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 #include "platform/print/deadline_call.h"
 #include "tests/window/window_fixture.h"
 

@@ -2,7 +2,7 @@
 // while the dialog runs, and message boxes answer Enter.
 #include <cstring>
 
-#include "platform/core/message_box.h"
+#include "platform/window/message_box.h"
 #include "window_fixture.h"
 
 namespace {

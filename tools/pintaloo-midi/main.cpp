@@ -10,9 +10,9 @@
 
 #include "music/midi_loader.h"
 #include "music/midi_sequencer.h"
-#include "platform/headless/quiet_host.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/quiet_host.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
 #include "platform/midi/system_midi.h"
 #include "tools/pintaloo-midi/wave_writer.h"
 
