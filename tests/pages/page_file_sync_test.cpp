@@ -25,6 +25,7 @@ struct Flush {
 std::vector<Flush> flushes;
 bool failFlushes = false;
 std::string watchedTemporary;
+std::string watchedPage;
 
 }  // namespace
 
@@ -35,9 +36,10 @@ extern "C" int fsync(int fd) {
     struct stat info {};
     fstat(fd, &info);
     const std::string path = length > 0 ? std::string(link, static_cast<std::size_t>(length)) : std::string();
-    if (!watchedTemporary.empty() && path.size() >= watchedTemporary.size() &&
-        path.compare(path.size() - watchedTemporary.size(), std::string::npos, watchedTemporary) == 0) {
-        const std::string saved = path.substr(0, path.size() - 4);
+    // A save's temporary file is "<folder>/.<page>.new-XXXXXX", beside the page it replaces.
+    const std::size_t mark = watchedTemporary.empty() ? std::string::npos : path.rfind(watchedTemporary);
+    if (mark != std::string::npos && path.find('/', mark + 1) == std::string::npos) {
+        const std::string saved = path.substr(0, mark) + "/" + watchedPage;
         flushes.push_back(Flush{path, static_cast<long long>(info.st_size), std::filesystem::exists(saved)});
         if (failFlushes) {
             errno = EIO;
@@ -67,7 +69,8 @@ protected:
         pages.Pixel(1, 1) = 3;
         flushes.clear();
         failFlushes = false;
-        watchedTemporary = "/page.q20.tmp";
+        watchedPage = "page.q20";
+        watchedTemporary = "/." + watchedPage + ".new-";
     }
     void TearDown() override {
         watchedTemporary.clear();
@@ -93,7 +96,9 @@ TEST_F(PageSaveFlush, AFailedFlushIsAFailedSaveAndTheOldFileStays) {
     EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the flush's reason is kept";
     EXPECT_EQ(ReadBytes("page.q20"), before);
-    EXPECT_FALSE(std::filesystem::exists("page.q20.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+            << entry.path() << " was left behind";
 }
 
 }  // namespace
