@@ -86,6 +86,10 @@ bool SdlHost::CreateRenderer(RendererKind kind) {
     else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (kind == RendererKind::Gpu) flags = SDL_RENDERER_ACCELERATED;
     if (kind == RendererKind::Software) flags = SDL_RENDERER_SOFTWARE;
+    if (kind == RendererKind::Software && HasNativeFramebuffer(videoDriver_) && surface_.Open(window_)) {
+        rendererKind_ = kind;
+        return true;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_) {
         SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
@@ -105,6 +109,7 @@ bool SdlHost::CreateRenderer(RendererKind kind) {
 }
 
 void SdlHost::DestroyRenderer() {
+    surface_.Close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
@@ -216,6 +221,11 @@ void SdlHost::Translate(const SDL_Event& e) {
 }
 
 void SdlHost::Present(const std::uint32_t* pixels) {
+    if (surface_.Active()) {
+        surface_.Present(pixels);
+        presented_ = true;
+        return;
+    }
     if (!renderer_ || !texture_) return;
     std::uint64_t start = MonotonicMicros();
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
@@ -225,6 +235,7 @@ void SdlHost::Present(const std::uint32_t* pixels) {
 }
 
 void SdlHost::Redraw() {
+    if (surface_.Active()) return surface_.Redraw();
     if (!renderer_ || !texture_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -296,18 +307,17 @@ bool SdlHost::SetFullScreen(bool on) {
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
         fullScreen_ = true;
-        // SDL's X11 driver waits up to 100 ms for the window manager to act on the request; before
-        // the first frame that wait would hold the picture back, so the request follows it.
+        // Before the first frame the request would hold the picture back, so it follows it.
         if (!presented_) {
             fullScreenPending_ = true;
             return true;
         }
         fullScreenPending_ = false;
-        fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-        return fullScreen_;
+        return RequestFullScreen();
     }
     fullScreen_ = false;
     fullScreenPending_ = false;
+    // SDL leaves a window that was never made full screen as it is, without a request.
     bool ok = SDL_SetWindowFullscreen(window_, 0) == 0;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
@@ -315,12 +325,21 @@ bool SdlHost::SetFullScreen(bool on) {
     return ok;
 }
 
+// SDL's X11 driver waits up to 100 ms for the window manager to act on a full-screen request. Where
+// none runs, nothing would answer, and the borderless window that covers the display is full
+// screen already; so the request goes only where a manager can take it.
+bool SdlHost::RequestFullScreen() {
+    if (!WindowManagerRuns(window_)) return true;
+    fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return fullScreen_;
+}
+
 // What start-up leaves for the first idle moment after the first frame: the full-screen request
 // and the audio device, so that the picture waits for neither the window manager nor the sound server.
 void SdlHost::FinishStart() {
     if (fullScreenPending_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) {
         fullScreenPending_ = false;
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) fullScreen_ = false;
+        RequestFullScreen();
     }
     if (!audioOpened_) Audio();
 }

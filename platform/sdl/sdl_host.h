@@ -15,6 +15,7 @@
 
 #include "platform/core/host.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/surface_present.h"
 
 namespace platform::sdl {
 
@@ -51,12 +52,14 @@ private:
     void DestroyRenderer();
     void TimePresent(double ms, const std::uint32_t* pixels);
     void FinishStart();
+    bool RequestFullScreen();
     void Redraw();
     void Translate(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SurfacePresenter surface_;  // the software path where the driver has a framebuffer of its own
     std::string videoDriver_;
     std::vector<RendererKind> rendererOrder_;
     RendererKind rendererKind_ = RendererKind::SdlDefault;
