@@ -9,6 +9,7 @@
 //              (sent with XTest) to the first change on the screen, the median and the worst
 //   click_end_ms each press to the last change before the screen settled (a whole fill), in order
 //   term_ms    SIGTERM to the program's end (it is asked to end once the figures are taken)
+// --shot FILE writes the settled screen (after the clicks) as a PPM picture before that end.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -77,8 +78,11 @@ public:
         XSync(display, False);
         attached_ = true;
     }
-    ~Grabber() {
+    ~Grabber() { Release(); }
+    // Before the display closes.
+    void Release() {
         if (attached_) XShmDetach(display_, &info_);
+        attached_ = false;
         Drop();
     }
     bool Ready() const { return attached_; }
@@ -159,6 +163,25 @@ bool EndsWithin(pid_t pid, double ms, int* status) {
     return false;
 }
 
+// The screen as a binary PPM (the grab is 32-bit 0x00RRGGBB per pixel).
+bool WritePpm(const std::string& path, const std::vector<char>& pixels, int width, int height) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+    std::vector<unsigned char> row(std::size_t(width) * 3);
+    std::size_t pitch = pixels.size() / std::size_t(height);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(pixels.data()) + std::size_t(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            row[std::size_t(x) * 3] = in[x * 4 + 2];
+            row[std::size_t(x) * 3 + 1] = in[x * 4 + 1];
+            row[std::size_t(x) * 3 + 2] = in[x * 4];
+        }
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+    return std::fclose(out) == 0;
+}
+
 // Times as "a,b,c", in the order they were taken.
 std::string Joined(const std::vector<double>& times) {
     std::string out;
@@ -175,6 +198,7 @@ std::string Joined(const std::vector<double>& times) {
 int main(int argc, char** argv) {
     bool second = false;
     std::vector<std::string> clicks;
+    std::string shot;
     double settleMs = 1000, timeoutMs = 15000;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -182,9 +206,10 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--settle-ms") && i + 1 < argc) settleMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--timeout-ms") && i + 1 < argc) timeoutMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--click") && i + 1 < argc) clicks.push_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
     }
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "usage: %s [--second] [--settle-ms MS] [--timeout-ms MS] -- PROGRAM ARGS...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--second] [--settle-ms MS] [--timeout-ms MS] [--click X,Y]... [--shot FILE] -- PROGRAM ARGS...\n", argv[0]);
         return 2;
     }
     char** command = argv + i + 1;
@@ -268,6 +293,8 @@ int main(int argc, char** argv) {
         if (!ends.empty()) std::printf(" click_end_ms=%s", Joined(ends).c_str());
     }
     std::printf("%s", ended ? " ended_early=1" : "");
+    if (!shot.empty() && !ended && !WritePpm(shot, before, width, height))
+        std::fprintf(stderr, "startup_probe: cannot write %s\n", shot.c_str());
     if (!ended) {
         double sent = NowMs();
         kill(pid, SIGTERM);
@@ -279,6 +306,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("\n");
+    grabber.Release();
     XCloseDisplay(display);
     return first < 0 ? 1 : 0;
 }
