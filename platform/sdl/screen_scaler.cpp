@@ -40,6 +40,17 @@ PixelRect ScreenPlacement(int targetWidth, int targetHeight) {
     return r;
 }
 
+void WindowPointToScreen(int targetWidth, int targetHeight, int* x, int* y) {
+    PixelRect placed = ScreenPlacement(targetWidth, targetHeight);
+    if (placed.w <= 0 || placed.h <= 0) return;
+    auto scale = [](int v, int from, int size, int screen) {
+        std::int64_t d = std::int64_t{v - from} * screen;
+        return int(d >= 0 ? d / size : -((-d + size - 1) / size));  // rounded down
+    };
+    *x = scale(*x, placed.x, placed.w, kScreenWidth);
+    *y = scale(*y, placed.y, placed.h, kScreenHeight);
+}
+
 void ScreenScaler::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);

@@ -19,6 +19,10 @@ struct PixelRect {
 // Where the screen lands in a target of the given size (the largest proportional fit, centred).
 PixelRect ScreenPlacement(int targetWidth, int targetHeight);
 
+// A point of such a target to the screen's coordinates (outside the screen's area it lies beyond
+// 0..1023 or 0..767; the caller clamps). Unchanged for a target without an area.
+void WindowPointToScreen(int targetWidth, int targetHeight, int* x, int* y);
+
 class ScreenScaler {
 public:
     // A new target size; the next Update draws all of it, bars included.

@@ -173,14 +173,12 @@ void SdlHost::Translate(const SDL_Event& e) {
     InputEvent in;
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        mouseX_ = std::clamp(e.motion.x, 0, kScreenWidth - 1);
-        mouseY_ = std::clamp(e.motion.y, 0, kScreenHeight - 1);
+        SetMouse(e.motion.x, e.motion.y);
         in.kind = InputEvent::Kind::MouseMove;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        mouseX_ = std::clamp(e.button.x, 0, kScreenWidth - 1);
-        mouseY_ = std::clamp(e.button.y, 0, kScreenHeight - 1);
+        SetMouse(e.button.x, e.button.y);
         in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         break;
@@ -218,6 +216,12 @@ void SdlHost::Translate(const SDL_Event& e) {
     in.x = mouseX_;
     in.y = mouseY_;
     PushInput(in);
+}
+
+void SdlHost::SetMouse(int x, int y) {
+    if (surface_.Active()) surface_.ToScreen(&x, &y);
+    mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
+    mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
 }
 
 void SdlHost::Present(const std::uint32_t* pixels) {

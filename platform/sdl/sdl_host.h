@@ -55,6 +55,7 @@ private:
     bool RequestFullScreen();
     void Redraw();
     void Translate(const SDL_Event& e);
+    void SetMouse(int x, int y);  // from the window's pixels
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -40,6 +40,8 @@ void SurfacePresenter::Present(const std::uint32_t* pixels) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
+void SurfacePresenter::ToScreen(int* x, int* y) const { WindowPointToScreen(width_, height_, x, y); }
+
 void SurfacePresenter::Redraw() {
     if (!window_ || scaler_.Shown().empty()) return;
     scaler_.Invalidate();

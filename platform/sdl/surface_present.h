@@ -17,6 +17,8 @@ public:
     void Close() { window_ = nullptr; }
     bool Active() const { return window_ != nullptr; }
     void Present(const std::uint32_t* pixels);
+    // A point of the window to the screen's own coordinates (SDL does this for its renderers).
+    void ToScreen(int* x, int* y) const;
     // Draws the whole window again from the frame last shown (after an expose or a resize).
     void Redraw();
 

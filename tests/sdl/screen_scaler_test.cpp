@@ -34,6 +34,24 @@ TEST(ScreenPlacement, FitsTheLargestProportionalAreaCentred) {
     for (const Case& c : cases) EXPECT_EQ(ScreenPlacement(c.w, c.h), c.placed) << c.w << "x" << c.h;
 }
 
+TEST(WindowPointToScreen, UndoesThePlacement) {
+    struct Case {
+        int w, h, x, y, sx, sy;
+    };
+    const Case cases[] = {
+        {1024, 768, 0, 0, 0, 0},           {1024, 768, 1023, 767, 1023, 767}, {3840, 2160, 480, 0, 0, 0},
+        {3840, 2160, 3359, 2159, 1023, 767}, {3840, 2160, 1920, 1080, 512, 384}, {3840, 2160, 479, 5, -1, 1},
+        {3840, 2160, 3360, 0, 1024, 0},     {1024, 1024, 10, 128, 10, 0},      {1024, 1024, 10, 127, 10, -1},
+        {0, 0, 7, 9, 7, 9},
+    };
+    for (const Case& c : cases) {
+        int x = c.x, y = c.y;
+        WindowPointToScreen(c.w, c.h, &x, &y);
+        EXPECT_EQ(x, c.sx) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+        EXPECT_EQ(y, c.sy) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST(ScreenScaler, AtTheScreensOwnSizeCopiesExactlyAndSendsNothingWhenNothingChanged) {
     ScreenScaler scaler;
     scaler.Resize(W, H);
