@@ -108,7 +108,12 @@ const std::vector<PixelRect>& ScreenScaler::Update(const std::uint32_t* frame, s
             int dy0 = FirstReaching(rows_, y0 - 1), dy1 = FirstReaching(rows_, y1);
             if (dx0 < dx1 && dy0 < dy1) {
                 ScaleRows(dx0, dx1, dy0, dy1, frame, target, pitch);
-                changed_.push_back({placed_.x + dx0, placed_.y + dy0, dx1 - dx0, dy1 - dy0});
+                PixelRect r{placed_.x + dx0, placed_.y + dy0, dx1 - dx0, dy1 - dy0};
+                // A run under the same run of the band above extends its rectangle: one send for both.
+                PixelRect* above = changed_.empty() ? nullptr : &changed_.back();
+                if (above && above->x == r.x && above->w == r.w && r.y <= above->y + above->h && r.y >= above->y)
+                    above->h = std::max(above->h, r.y + r.h - above->y);
+                else changed_.push_back(r);
             }
             runFrom = -1;
         }
@@ -120,6 +125,12 @@ const std::vector<PixelRect>& ScreenScaler::Update(const std::uint32_t* frame, s
 void ScreenScaler::ScaleRows(int dx0, int dx1, int dy0, int dy1, const std::uint32_t* frame, std::uint32_t* target,
                              int pitch) {
     if (dx0 >= dx1 || dy0 >= dy1) return;
+    if (placed_.w == kScreenWidth && placed_.h == kScreenHeight) {  // one to one: a copy
+        for (int y = dy0; y < dy1; ++y)
+            std::memcpy(target + std::size_t(placed_.y + y) * pitch + placed_.x + dx0,
+                        frame + std::size_t(y) * kScreenWidth + dx0, std::size_t(dx1 - dx0) * 4);
+        return;
+    }
     int sx0 = columns_[std::size_t(dx0)].from;
     int sx1 = std::min(columns_[std::size_t(dx1 - 1)].from + 2, kScreenWidth);
     blended_.resize(kScreenWidth);
