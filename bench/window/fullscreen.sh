@@ -10,7 +10,8 @@ bench=$build/bench/window/bench_fullscreen
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pintaloo-fullscreen.XXXXXX")
 xvfb_pid="" wm_pid=""
 stop() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    # Openbox under Xvfb does not always end on SIGTERM; it is this script's own child.
+    [ -n "$wm_pid" ] && kill -KILL "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     wm_pid="" xvfb_pid=""
 }
@@ -29,6 +30,6 @@ for wm in none openbox; do
         for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
     fi
     echo "window manager: $wm"
-    "$bench" 2>/dev/null | grep -E '^BM_' | awk '{printf "  %-28s %8s %s\n", $1, $2, $3}'
+    timeout -s KILL 60 "$bench" 2>/dev/null | grep -E '^BM_' | awk '{printf "  %-28s %8s %s\n", $1, $2, $3}'
     stop
 done

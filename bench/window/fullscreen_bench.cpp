@@ -17,6 +17,7 @@ platform::sdl::SdlHost* Host() {
         setenv("PINTALOO_RENDERER", "software", 1);
         host = new platform::sdl::SdlHost;
         if (host->Open()) {
+            host->SetFullScreen(true);  // as the program does: covering the display before it shows
             host->ShowWindow(true, false);
             std::vector<std::uint32_t> frame(1024 * 768);
             host->Present(frame.data());
