@@ -94,6 +94,31 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+bool SendFullScreenState(SDL_Window* window, bool on) {
+#ifdef PINTALOO_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = info.info.x11.window;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+    e.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1;  // from an application
+    bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+    XFlush(display);
+    return sent;
+#else
+    (void)window;
+    (void)on;
+    return false;
+#endif
+}
+
 DisplayFacts LearnDisplayFacts(SDL_Window* window) {
     DisplayFacts facts;
     const char* driver = SDL_GetCurrentVideoDriver();

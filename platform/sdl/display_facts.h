@@ -16,4 +16,8 @@ DisplayFacts LearnDisplayFacts(SDL_Window* window);
 // covers the display is already all that full screen can be. One round trip or two.
 bool WindowManagerRuns(SDL_Window* window);
 
+// Asks an X11 window manager to add or remove the full-screen state, without waiting for its answer
+// (SDL's own request waits for it). False where the window is not an X11 one.
+bool SendFullScreenState(SDL_Window* window, bool on);
+
 }  // namespace platform::sdl

@@ -321,7 +321,9 @@ bool SdlHost::SetFullScreen(bool on) {
     }
     fullScreen_ = false;
     fullScreenPending_ = false;
-    // SDL leaves a window that was never made full screen as it is, without a request.
+    if (managerFullScreen_) SendFullScreenState(window_, false);
+    managerFullScreen_ = false;
+    // SDL leaves a window that it never made full screen as it is, without a request.
     bool ok = SDL_SetWindowFullscreen(window_, 0) == 0;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
@@ -334,6 +336,11 @@ bool SdlHost::SetFullScreen(bool on) {
 // screen already; so the request goes only where a manager can take it.
 bool SdlHost::RequestFullScreen() {
     if (!WindowManagerRuns(window_)) return true;
+    // On X11 the window already covers the display; the manager is told and its answer not awaited.
+    if (SendFullScreenState(window_, true)) {
+        managerFullScreen_ = true;
+        return true;
+    }
     fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     return fullScreen_;
 }

@@ -74,6 +74,7 @@ private:
     std::atomic<bool> pumping_{false};  // read by Wake on other threads
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
+    bool managerFullScreen_ = false;  // the window manager was asked directly (X11)
     bool presented_ = false;
     int mouseX_ = 512;
     int mouseY_ = 384;
