@@ -1,5 +1,5 @@
-# Fails when code every system shares includes a system's own header. A platform service with a
-# system-specific part keeps it in a subfolder per system (posix/, win32/, web/); the rest of that
+# Fails when code every system shares includes a system's own header. A platform service that needs
+# a system's own calls keeps them in a subfolder per system (posix/, win32/, web/); the rest of that
 # service, like the platform's interface headers (platform/*.h), is built for every system, so it
 # includes only standard C++ headers and the program's own, and never a system part's header. A
 # system part includes no other system's part. Services without system subfolders (the hosts, MIDI,
