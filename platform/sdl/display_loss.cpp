@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/clock/session_end.h"
-#include "platform/clock/system_clock.h"
 
 #ifdef PINTALOO_WITH_X11
 #include <X11/Xlib.h>
@@ -33,7 +32,11 @@ public:
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
     }
-    void SleepMicros(std::uint64_t us) override { platform::core::SystemSleepMicros(us); }
+    void SleepMicros(std::uint64_t us) override {
+        timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>((us % 1000000u) * 1000u)};
+        while (nanosleep(&ts, &ts) != 0) {
+        }
+    }
     void WaitForEvents(std::uint32_t timeoutMs) override { SleepMicros(std::uint64_t{timeoutMs} * 1000u); }
     void Wake() override {}
     void PumpEvents() override {}
