@@ -105,7 +105,8 @@ MarkerOpen SystemOpenMarker(const std::string& name) {
     const int fd = open((folder + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return MarkerOpen::Unavailable;
     s.lockFd = fd;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? MarkerOpen::HeldByAnother : MarkerOpen::Refused;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? MarkerOpen::HeldByAnother : MarkerOpen::Refused;
     return MarkerOpen::Owned;
 }
 
