@@ -1,5 +1,6 @@
-// The old-style file calls over POSIX. Backslashes in paths are folder separators; share modes
-// become advisory locks, so two handles of this program exclude each other as the modes say.
+// The old-style file calls and the handle file calls. Backslashes in paths are folder separators;
+// share modes become locks held by the open file, so two handles of this program exclude each other
+// as the modes say.
 // Opening never blocks: a path that is not a regular file (a folder, a named pipe, a device) is
 // refused with ERROR_ACCESS_DENIED, so a caller treats it as it treats a missing file.
 #pragma once
@@ -57,7 +58,8 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE handle);  // files, mutexes
 // A rename within a folder is atomic. A target its owner made read-only is not replaced
-// (ERROR_ACCESS_DENIED), as the original platform keeps read-only files.
+// (ERROR_ACCESS_DENIED): the owner marked it to be kept, and the save reports it rather than
+// overwrite it.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);

@@ -1,24 +1,22 @@
-// The clocks and Sleep. Before a host is installed (static constructors run before main installs
-// it) they read the monotonic clock themselves.
-#include <time.h>
-
-#include <cerrno>
+// The clocks and Sleep. They read the host's clock; before a host is installed (static
+// constructors run before main installs it) they read the system's.
+#include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/clock/session_end.h"
+#include "platform/clock/system_clock.h"
 #include "platform/core/host.h"
 #include "platform/window/screen.h"
-#include "platform/clock/session_end.h"
 
 namespace {
 
-// GetTickCount moves in whole ticks of 1/64 s, as the original platform's tick does.
+// GetTickCount moves in whole ticks of 1/64 s: the animations pace their frames on it, so their speed
+// is the same on every system and host.
 constexpr std::uint64_t kTickMicros = 15625;
 
 std::uint64_t NowMicros() {
     if (platform::Host* host = platform::core::HostOrNull()) return host->NowMicros();
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+    return platform::core::SystemNowMicros();
 }
 
 DWORD TickAt(std::uint64_t micros) { return static_cast<DWORD>(micros / kTickMicros * kTickMicros / 1000u); }
@@ -28,9 +26,7 @@ void SleepFor(std::uint64_t micros) {
         host->SleepMicros(micros);
         return;
     }
-    timespec pause{static_cast<time_t>(micros / 1000000u), static_cast<long>(micros % 1000000u) * 1000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
+    platform::core::SystemSleepMicros(micros);
 }
 
 }  // namespace

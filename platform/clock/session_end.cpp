@@ -1,6 +1,6 @@
+// The session-end flag and its delivery as WM_ENDSESSION. The system part (clock/<system>/) sets the
+// flag from however the system announces the end.
 #include "platform/clock/session_end.h"
-
-#include <signal.h>
 
 #include <atomic>
 
@@ -13,9 +13,7 @@ namespace {
 std::atomic<bool> requested{false};
 bool delivered = false;  // window thread only
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
-
-void OnSignal(int) { RequestSessionEnd(); }
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag may be set from a signal handler");
 
 }  // namespace
 
@@ -39,15 +37,6 @@ void EndSessionNow() {
     // Sent, not posted: the caller ends the process when this returns. The program's handler keeps
     // a page that an earlier end already saved as it is.
     SendMessageA(main->handle(), WM_ENDSESSION, TRUE, 0);
-}
-
-void InstallSessionEndSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // Sleeps and waits go on after the handler; the pump looks at the flag within 100 ms.
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace platform::core

@@ -15,7 +15,8 @@ void DeliverSessionEnd();
 // Runs the end of the session at once, for a caller that cannot go back to the message loop (the
 // display is gone): the main window has handled WM_ENDSESSION when this returns. Window thread only.
 void EndSessionNow();
-// SIGHUP, SIGINT and SIGTERM ask for the end of the session.
+// From now on the system's notice of the end of the session asks for it (on POSIX: SIGHUP, SIGINT
+// and SIGTERM). Defined by the system part, clock/<system>/.
 void InstallSessionEndSignals();
 
 }  // namespace platform::core

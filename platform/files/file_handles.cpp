@@ -1,22 +1,21 @@
-// The handle file calls (CreateFileA and its family) over POSIX: a file handle is a kernel object
-// holding a descriptor, so CloseHandle closes it like any other.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The handle file calls (CreateFileA and its family): a file handle is a kernel object holding the
+// system part's file, so CloseHandle closes it like any other.
 #include <cstdint>
 
-#include "platform/files/file_io.h"
 #include "platform/core/kernel_handles.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/files/file_io.h"
+#include "platform/files/system_files.h"
 
 namespace {
 
+using platform::core::FileAccess;
+using platform::core::FileCreation;
 using platform::core::HandleKind;
 using platform::core::KernelObject;
 using platform::core::LockFor;
-using platform::core::OpenLocked;
+using platform::core::OpenFile;
 using platform::core::ReadAll;
 using platform::core::WriteAll;
 
@@ -24,8 +23,6 @@ struct FileObject : KernelObject {
     FileObject() : KernelObject(HandleKind::File) {}
     int fd = -1;
 };
-
-void Fail(int error) { platform::core::FailWithErrno(error); }
 
 int FdOf(HANDLE handle) {
     auto* file = static_cast<FileObject*>(platform::core::FindKernelObject(handle, HandleKind::File));
@@ -39,9 +36,9 @@ int FdOf(HANDLE handle) {
 BOOL CloseFileObject(KernelObject* object) {
     auto* file = static_cast<FileObject*>(object);
     platform::core::UnregisterKernelObject(file);
-    const int result = ::close(file->fd);  // closing drops the advisory lock
+    const bool closed = platform::core::SystemClose(file->fd);  // closing drops the lock
     delete file;
-    return result == 0 ? TRUE : FALSE;
+    return closed ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -50,18 +47,19 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, void* security, D
                    HANDLE templateFile) {
     const bool reads = (access & GENERIC_READ) != 0;
     const bool writes = (access & GENERIC_WRITE) != 0;
-    int openFlags = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
-    bool truncate = false;
+    platform::core::FileOpen how;
+    how.access = reads && writes ? FileAccess::ReadWrite : writes ? FileAccess::Write : FileAccess::Read;
     switch (disposition) {
-        case CREATE_NEW: openFlags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: openFlags |= O_CREAT; truncate = true; break;
-        case OPEN_EXISTING: break;
-        case OPEN_ALWAYS: openFlags |= O_CREAT; break;
+        case CREATE_NEW: how.creation = FileCreation::CreateNew; break;
+        case CREATE_ALWAYS: how.creation = FileCreation::OpenOrCreate; how.truncate = true; break;
+        case OPEN_EXISTING: how.creation = FileCreation::OpenExisting; break;
+        case OPEN_ALWAYS: how.creation = FileCreation::OpenOrCreate; break;
         default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
     const bool denyRead = (shareMode & FILE_SHARE_READ) == 0;
     const bool denyWrite = (shareMode & FILE_SHARE_WRITE) == 0;
-    const int fd = OpenLocked(path, openFlags, LockFor(writes, denyRead && reads, denyWrite), truncate);
+    how.lock = LockFor(writes, denyRead && reads, denyWrite);
+    const int fd = OpenFile(path, how);
     if (fd < 0) return INVALID_HANDLE_VALUE;
     static const bool closerInstalled = [] {
         platform::core::RegisterHandleCloser(HandleKind::File, CloseFileObject);
@@ -113,12 +111,8 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
         ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
                                     static_cast<std::uint32_t>(distance))
         : distance;
-    const int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
-    const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
-    if (position < 0) {
-        Fail(errno);
-        return INVALID_SET_FILE_POINTER;
-    }
+    const std::int64_t position = platform::core::SystemSeek(fd, offset, static_cast<int>(method));
+    if (position < 0) return INVALID_SET_FILE_POINTER;
     if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(position) >> 32);
     SetLastError(ERROR_SUCCESS);  // a caller tells a real position 0xFFFFFFFF from failure by this
     return static_cast<DWORD>(position);
@@ -127,12 +121,9 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
 DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh) {
     const int fd = FdOf(handle);
     if (fd < 0) return INVALID_FILE_SIZE;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        Fail(errno);
-        return INVALID_FILE_SIZE;
-    }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::int64_t found = platform::core::SystemFileSize(fd);
+    if (found < 0) return INVALID_FILE_SIZE;
+    const auto size = static_cast<std::uint64_t>(found);
     if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(size >> 32);
     return static_cast<DWORD>(size);
 }
@@ -140,9 +131,5 @@ DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh) {
 BOOL FlushFileBuffers(HANDLE handle) {
     const int fd = FdOf(handle);
     if (fd < 0) return FALSE;
-    if (::fsync(fd) != 0) {
-        Fail(errno);
-        return FALSE;
-    }
-    return TRUE;
+    return platform::core::SystemFlush(fd) ? TRUE : FALSE;
 }

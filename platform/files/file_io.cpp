@@ -1,19 +1,11 @@
-// Opening, reading and writing over POSIX for both families of file calls. Share modes become flock
-// locks, which belong to the open file, so two handles of one process exclude each other as two
-// processes do.
+// Paths, locks, whole reads and writes for both families of file calls, over the system part's
+// single reads and writes; and the full-disk fault seam, which every system's writes go through.
 #include "platform/files/file_io.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 
-#include "platform/core/kernel_handles.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
@@ -35,30 +27,6 @@ std::size_t WriteAllowance(std::size_t wanted) {
     }
 }
 
-// A missing file in a missing folder is a missing path, as the original platform tells them apart.
-void FailOpen(int error, const std::string& hostPath) {
-    if (error == ENOENT) {
-        const std::size_t slash = hostPath.rfind('/');
-        const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
-        struct stat info {};
-        if (::stat(parent.c_str(), &info) != 0) {
-            SetLastError(ERROR_PATH_NOT_FOUND);
-            return;
-        }
-    }
-    // A named pipe opened for writing with no reader, or a socket: not a file, as for a folder.
-    if (error == ENXIO) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return;
-    }
-    FailWithErrno(error);
-}
-
-void CloseAndFail(int fd, DWORD code) {
-    ::close(fd);
-    SetLastError(code);
-}
-
 }  // namespace
 
 std::string HostPath(LPCSTR path) {
@@ -69,90 +37,42 @@ std::string HostPath(LPCSTR path) {
     return out;
 }
 
-void FailWithErrno(int error) { SetLastError(ErrorFromErrno(error)); }
-
 FileLock LockFor(bool writes, bool denyRead, bool denyWrite) {
     if (writes || denyRead) return FileLock::Exclusive;
     return denyWrite ? FileLock::Shared : FileLock::None;
 }
 
-int OpenLocked(LPCSTR path, int flags, FileLock lock, bool truncate) {
+int OpenFile(LPCSTR path, const FileOpen& how) {
     if (path == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    const std::string hostPath = HostPath(path);
-    // O_NONBLOCK keeps a named pipe from holding the open until a writer comes; regular files
-    // ignore it, and it is taken off again below.
-    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0) {
-        FailOpen(errno, hostPath);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        CloseAndFail(fd, ErrorFromErrno(error));
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        CloseAndFail(fd, ERROR_ACCESS_DENIED);
-        return -1;
-    }
-    const int statusFlags = ::fcntl(fd, F_GETFL);
-    if (statusFlags != -1) ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
-    if (lock != FileLock::None) {
-        const int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-        int result;
-        do {
-            result = ::flock(fd, operation);
-        } while (result != 0 && errno == EINTR);
-        if (result != 0) {
-            const int error = errno;
-            CloseAndFail(fd, error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFromErrno(error));
-            return -1;
-        }
-    }
-    // Truncating only once the lock is held keeps a refused open from emptying another's file.
-    if (truncate && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        CloseAndFail(fd, ErrorFromErrno(error));
-        return -1;
-    }
-    return fd;
+    return SystemOpenFile(HostPath(path), how);
 }
 
-long ReadAll(int fd, void* buffer, std::size_t count) {
+long ReadAll(int file, void* buffer, std::size_t count) {
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::read(fd, out + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            FailWithErrno(errno);
-            return -1;
-        }
+        const long got = SystemRead(file, out + done, count - done);
+        if (got < 0) return -1;
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
     return static_cast<long>(done);
 }
 
-long WriteAll(int fd, const void* buffer, std::size_t count) {
+long WriteAll(int file, const void* buffer, std::size_t count) {
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
         const std::size_t allowed = WriteAllowance(count - done);
         if (allowed == 0) {
-            FailWithErrno(ENOSPC);
+            SetLastError(ERROR_DISK_FULL);
             return -1;
         }
-        const ssize_t put = ::write(fd, in + done, allowed);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) {
-            FailWithErrno(errno);
-            return -1;
-        }
+        const long put = SystemWrite(file, in + done, allowed);
+        if (put < 0) return -1;
         done += static_cast<std::size_t>(put);
     }
     return static_cast<long>(done);

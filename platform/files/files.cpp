@@ -1,35 +1,29 @@
-// The old-style file calls, and moving, deleting and the current folder, over POSIX.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
+// The old-style file calls with their open and share modes, the temporaries of the atomic replace,
+// moving, deleting and the current folder. The system's own calls are the system part's
+// (system_files.h).
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_set>
 
-#include "platform/files/file_io.h"
-#include "platform/core/kernel_handles.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/files/file_io.h"
+#include "platform/files/system_files.h"
 
 namespace {
 
+using platform::core::FileAccess;
+using platform::core::FileCreation;
 using platform::core::FileLock;
 using platform::core::HostPath;
 using platform::core::LockFor;
-using platform::core::OpenLocked;
+using platform::core::OpenFile;
 using platform::core::ReadAll;
 using platform::core::WriteAll;
 
-void Fail(int error) { platform::core::FailWithErrno(error); }
-
-// The descriptors _lopen and _lcreat handed out; other numbers are refused, never closed.
+// The files _lopen and _lcreat handed out; other numbers are refused, never closed.
 struct OpenFiles {
     std::mutex lock;
     std::unordered_set<int> fds;
@@ -64,10 +58,11 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 std::string RandomTail() {
     unsigned char bytes[kTemporaryTail] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        // Only the name's uniqueness rests on it; O_EXCL keeps the open safe whatever it is.
+    if (!platform::core::SystemRandomBytes(bytes, sizeof bytes)) {
+        // Only the name's uniqueness rests on it; creating only a new file keeps the open safe
+        // whatever it is.
         static unsigned counter = 0;
-        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        const unsigned seed = platform::core::SystemProcessNumber() * 2654435761u + ++counter;
         for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
     std::string tail;
@@ -102,14 +97,9 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
     const std::string prefix = (folder == "/" ? "/" : folder + "/") + "." + name + kTemporaryMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = prefix + RandomTail();
-        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            // A new file is missing only when its folder is: a missing path, as for any open.
-            if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
-            else platform::core::FailWithErrno(errno);
-            return HFILE_ERROR;
-        }
+        const int fd = platform::core::SystemCreateNewFile(candidate);
+        if (fd < 0 && GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (fd < 0) return HFILE_ERROR;
         temporary = candidate;
         return Remember(fd);
     }
@@ -119,22 +109,7 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
 
 void platform::RemoveStaleTemporaries(LPCSTR folder) {
     if (folder == nullptr) return;
-    const int dirFd = ::open(HostPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return;
-    DIR* entries = ::fdopendir(dirFd);
-    if (entries == nullptr) {
-        ::close(dirFd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string name = entry->d_name;
-        if (!IsOurTemporaryName(name)) continue;
-        struct stat info {};
-        // A folder of that name is not ours; a link is removed, never followed.
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
-        ::unlinkat(dirFd, name.c_str(), 0);
-    }
-    ::closedir(entries);
+    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName);
 }
 
 HFILE _lopen(LPCSTR path, int mode) {
@@ -144,14 +119,16 @@ HFILE _lopen(LPCSTR path, int mode) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return HFILE_ERROR;
     }
-    const int flags = access == OF_READ ? O_RDONLY : access == OF_WRITE ? O_WRONLY : O_RDWR;
     const bool denyRead = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_READ;
     const bool denyWrite = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_WRITE;
-    return Remember(OpenLocked(path, flags, LockFor(access != OF_READ, denyRead, denyWrite), false));
+    platform::core::FileOpen how;
+    how.access = access == OF_READ ? FileAccess::Read : access == OF_WRITE ? FileAccess::Write : FileAccess::ReadWrite;
+    how.lock = LockFor(access != OF_READ, denyRead, denyWrite);
+    return Remember(OpenFile(path, how));
 }
 
 HFILE _lcreat(LPCSTR path, int attributes) {
-    return Remember(OpenLocked(path, O_RDWR | O_CREAT, FileLock::Exclusive, true));
+    return Remember(OpenFile(path, {FileAccess::ReadWrite, FileCreation::OpenOrCreate, FileLock::Exclusive, true}));
 }
 
 long _hread(HFILE file, void* buffer, long count) {
@@ -191,12 +168,8 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
         SetLastError(IsOurFd(file) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return HFILE_ERROR;
     }
-    const int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : SEEK_END;
-    const off_t position = ::lseek(file, offset, whence);
-    if (position < 0) {
-        Fail(errno);
-        return HFILE_ERROR;
-    }
+    const std::int64_t position = platform::core::SystemSeek(file, offset, origin);
+    if (position < 0) return HFILE_ERROR;
     if (position > 0x7FFFFFFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return HFILE_ERROR;
@@ -213,11 +186,7 @@ HFILE _lclose(HFILE file) {
             return HFILE_ERROR;
         }
     }
-    if (::close(file) != 0) {
-        Fail(errno);
-        return HFILE_ERROR;
-    }
-    return 0;
+    return platform::core::SystemClose(file) ? 0 : HFILE_ERROR;
 }
 
 int _commit(HFILE file) {
@@ -225,11 +194,7 @@ int _commit(HFILE file) {
         SetLastError(ERROR_INVALID_HANDLE);
         return -1;
     }
-    if (::fsync(file) != 0) {
-        Fail(errno);
-        return -1;
-    }
-    return 0;
+    return platform::core::SystemFlush(file) ? 0 : -1;
 }
 
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
@@ -240,20 +205,15 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     const std::string source = HostPath(from);
     const std::string target = HostPath(to);
     const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
-    // A rename ignores the target's mode bits; a read-only page is its owner's choice to keep.
-    struct stat existing {};
-    if (replace && ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        (existing.st_mode & S_IWUSR) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
+    // A rename may ignore the target's own protection; a read-only page is its owner's choice to keep.
+    if (replace) {
+        const platform::core::Entry existing = platform::core::SystemLookUp(target);
+        if (existing.kind == platform::core::EntryKind::File && !existing.ownerMayWrite) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
     }
-    const unsigned int renameFlags = replace ? 0u : RENAME_NOREPLACE;
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), renameFlags) != 0) {
-        const int error = errno;
-        SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : platform::core::ErrorFromErrno(error));
-        return FALSE;
-    }
-    return TRUE;
+    return platform::core::SystemRename(source, target, replace) ? TRUE : FALSE;
 }
 
 BOOL DeleteFileA(LPCSTR path) {
@@ -262,25 +222,16 @@ BOOL DeleteFileA(LPCSTR path) {
         return FALSE;
     }
     const std::string hostPath = HostPath(path);
-    struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (platform::core::SystemLookUp(hostPath).kind == platform::core::EntryKind::Folder) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (::unlink(hostPath.c_str()) != 0) {
-        Fail(errno);
-        return FALSE;
-    }
-    return TRUE;
+    return platform::core::SystemRemove(hostPath) ? TRUE : FALSE;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
-    std::string cwd(PATH_MAX, '\0');
-    if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-        Fail(errno);
-        return 0;
-    }
-    cwd.resize(std::strlen(cwd.c_str()));
+    std::string cwd;
+    if (!platform::core::SystemCurrentFolder(cwd)) return 0;
     // Too small a buffer gets nothing and learns the size it needs, terminator included.
     if (buffer == nullptr || size < cwd.size() + 1) return static_cast<DWORD>(cwd.size() + 1);
     std::memcpy(buffer, cwd.c_str(), cwd.size() + 1);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/clock/system_clock.h"
 #include "platform/window/screen.h"
 #include "platform/sdl/display_facts.h"
 #include "platform/sdl/display_loss.h"
@@ -139,11 +140,7 @@ void SdlHost::TimePresent(double ms, const std::uint32_t* pixels) {
 
 std::uint64_t SdlHost::NowMicros() { return MonotonicMicros(); }
 
-void SdlHost::SleepMicros(std::uint64_t us) {
-    timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>((us % 1000000u) * 1000u)};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-}
+void SdlHost::SleepMicros(std::uint64_t us) { platform::core::SystemSleepMicros(us); }
 
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
     // Wake up now and then anyway, so a later start of the program gets its answer.

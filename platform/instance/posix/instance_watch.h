@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance/system_instance.h"
+
 namespace platform::core {
 
-// How long a caller has to send its whole request line.
-constexpr int kRequestDeadlineMs = 500;
-
-struct ChannelRequest {
-    int fd = -1;       // the caller's connection, for the answer; the taker closes it
-    std::string line;  // without its line end
-};
-
+// Starts the thread on the listening socket (without it, requests wait unanswered).
 void StartChannelWatch(int listenFd);
-// The complete requests read since the last call, oldest first.
+// The complete requests read since the last call, oldest first; each connection is the caller's
+// socket, which the taker answers on and closes.
 std::vector<ChannelRequest> TakeChannelRequests();
 // Ends the thread and closes the connections of requests not taken; the socket may be closed
 // afterwards.

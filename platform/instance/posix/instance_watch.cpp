@@ -1,4 +1,6 @@
-#include "platform/instance/instance_watch.h"
+// The watcher thread of the single-instance channel over POSIX: poll on the listening socket and an
+// eventfd that stops it.
+#include "platform/instance/posix/instance_watch.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -15,9 +17,6 @@
 
 namespace platform::core {
 namespace {
-
-// A request is an operation name and two numbers; anything longer is not one.
-constexpr std::size_t kLongestRequest = 95;
 
 struct Watch {
     int listenFd = -1;
@@ -124,7 +123,7 @@ void StopChannelWatch() {
     std::uint64_t one = 1;
     if (write(w->stopFd, &one, sizeof(one)) != sizeof(one)) return;  // cannot stop it: leave it be
     w->thread.join();
-    for (const ChannelRequest& request : w->ready) close(request.fd);
+    for (const ChannelRequest& request : w->ready) close(static_cast<int>(request.connection));
     close(w->stopFd);
     delete w;
 }
