@@ -8,6 +8,7 @@
 #include "platform/core/host.h"
 #include "platform/window/screen.h"
 #include "platform/clock/session_end.h"
+#include "platform/clock/sleep_present.h"
 
 namespace {
 
