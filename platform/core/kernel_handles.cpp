@@ -6,7 +6,6 @@
 
 #include "platform/core/handle_registry.h"
 #include "platform/error.h"
-#include "platform/files.h"
 
 namespace platform::core {
 namespace {
