@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/clock/session_end.h"
+#include "platform/clock/sleep_present.h"
 #include "platform/clock/system_clock.h"
 #include "platform/core/host.h"
 #include "platform/window/screen.h"

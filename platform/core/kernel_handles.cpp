@@ -3,17 +3,16 @@
 
 #include <array>
 #include <mutex>
-#include <unordered_set>
 
+#include "platform/core/handle_registry.h"
 #include "platform/error.h"
-#include "platform/files.h"
 
 namespace platform::core {
 namespace {
 
 struct HandleTable {
-    std::mutex lock;
-    std::unordered_set<const void*> live;
+    HandleRegistry<KernelObject, HandleKind> live;
+    std::mutex lock;  // guards the closers
     std::array<HandleCloser, 3> closers{};
 };
 
@@ -24,38 +23,15 @@ HandleTable& Table() {
 
 std::size_t Slot(HandleKind kind) { return static_cast<std::size_t>(kind) % 3; }
 
-KernelObject* FindAny(HANDLE handle) {
-    HandleTable& table = Table();
-    std::lock_guard guard(table.lock);
-    if (handle == nullptr || table.live.count(handle) == 0) return nullptr;
-    return static_cast<KernelObject*>(handle);
-}
-
 }  // namespace
 
-void RegisterKernelObject(KernelObject* object) {
-    HandleTable& table = Table();
-    std::lock_guard guard(table.lock);
-    table.live.insert(object);
-}
+void RegisterKernelObject(KernelObject* object) { Table().live.Add(object, object->kind); }
 
-void UnregisterKernelObject(KernelObject* object) {
-    HandleTable& table = Table();
-    std::lock_guard guard(table.lock);
-    table.live.erase(object);
-}
+void UnregisterKernelObject(KernelObject* object) { Table().live.Remove(object); }
 
-KernelObject* FindKernelObject(HANDLE handle, HandleKind kind) {
-    KernelObject* object = FindAny(handle);
-    if (object == nullptr || object->magic != kHandleMagic || object->kind != kind) return nullptr;
-    return object;
-}
+KernelObject* FindKernelObject(HANDLE handle, HandleKind kind) { return Table().live.Find(handle, kind); }
 
-std::size_t LiveKernelObjectCount() {
-    HandleTable& table = Table();
-    std::lock_guard guard(table.lock);
-    return table.live.size();
-}
+std::size_t LiveKernelObjectCount() { return Table().live.Count(); }
 
 void RegisterHandleCloser(HandleKind kind, HandleCloser closer) {
     HandleTable& table = Table();
@@ -67,12 +43,13 @@ void RegisterHandleCloser(HandleKind kind, HandleCloser closer) {
 
 BOOL CloseHandle(HANDLE handle) {
     using namespace platform::core;
-    KernelObject* object = FindAny(handle);
+    HandleTable& table = Table();
+    HandleKind kind{};
+    KernelObject* object = table.live.FindAny(handle, &kind);
     HandleCloser closer = nullptr;
-    if (object != nullptr && object->magic == kHandleMagic) {
-        HandleTable& table = Table();
+    if (object != nullptr) {
         std::lock_guard guard(table.lock);
-        closer = table.closers[Slot(object->kind)];
+        closer = table.closers[Slot(kind)];
     }
     if (closer == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);

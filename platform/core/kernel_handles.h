@@ -8,11 +8,9 @@
 namespace platform::core {
 
 enum class HandleKind : std::uint32_t { File = 1, Mutex };
-constexpr std::uint32_t kHandleMagic = 0x4B484E30;  // "KHN0"
 
 // Each kind of kernel object starts with this header.
 struct KernelObject {
-    std::uint32_t magic = kHandleMagic;
     HandleKind kind;
     explicit KernelObject(HandleKind k) : kind(k) {}
 };

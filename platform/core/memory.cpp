@@ -1,29 +1,23 @@
 // Memory blocks. A block's handle is its address, for fixed and movable blocks alike, so a caller
 // that uses a fixed block's handle as a pointer works; unknown handles are refused, never freed.
 #include <cstdlib>
-#include <mutex>
-#include <unordered_set>
 
+#include "platform/core/handle_registry.h"
+#include "platform/core/memory_blocks.h"
 #include "platform/error.h"
 #include "platform/memory.h"
 
 namespace {
 
-struct Blocks {
-    std::mutex lock;
-    std::unordered_set<void*> live;
-};
+enum class BlockKind { Block };
+using Blocks = platform::core::HandleRegistry<void, BlockKind>;
 
 Blocks& TheBlocks() {
     static Blocks* blocks = new Blocks;  // blocks may be freed by static destructors
     return *blocks;
 }
 
-bool IsBlock(void* block) {
-    Blocks& blocks = TheBlocks();
-    std::lock_guard guard(blocks.lock);
-    return block != nullptr && blocks.live.count(block) != 0;
-}
+bool IsBlock(void* block) { return TheBlocks().Find(block, BlockKind::Block) != nullptr; }
 
 void* Allocate(UINT flags, std::size_t bytes) {
     const std::size_t size = bytes == 0 ? 1 : bytes;
@@ -32,21 +26,15 @@ void* Allocate(UINT flags, std::size_t bytes) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    Blocks& blocks = TheBlocks();
-    std::lock_guard guard(blocks.lock);
-    blocks.live.insert(block);
+    TheBlocks().Add(block, BlockKind::Block);
     return block;
 }
 
 // Null on success, the handle itself when it is not a block.
 void* Free(void* block) {
-    {
-        Blocks& blocks = TheBlocks();
-        std::lock_guard guard(blocks.lock);
-        if (block == nullptr || blocks.live.erase(block) == 0) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return block;
-        }
+    if (TheBlocks().Take(block, BlockKind::Block) == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return block;
     }
     std::free(block);
     return nullptr;
@@ -74,3 +62,5 @@ HGLOBAL GlobalFree(HGLOBAL block) { return Free(block); }
 HLOCAL LocalAlloc(UINT flags, std::size_t bytes) { return Allocate(flags, bytes); }
 
 HLOCAL LocalFree(HLOCAL block) { return Free(block); }
+
+std::size_t platform::core::LiveMemoryBlockCount() { return TheBlocks().Count(); }

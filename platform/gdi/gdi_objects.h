@@ -1,5 +1,5 @@
-// The objects behind drawing handles. Every object starts with GdiObject so a handle can be checked
-// before it is used.
+// The objects behind drawing handles. Every object starts with GdiObject and is registered, so a
+// handle is checked before it is used.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +20,8 @@ struct Surface {
 };
 
 enum class GdiKind : std::uint32_t { Bitmap = 1, Brush, Font, Dc };
-constexpr std::uint32_t kGdiMagic = 0x47444930;  // "GDI0"
 
 struct GdiObject {
-    std::uint32_t magic = kGdiMagic;
     GdiKind kind;
     bool stock = false;
     explicit GdiObject(GdiKind k) : kind(k) {}

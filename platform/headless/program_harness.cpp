@@ -9,13 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/resources/resource_store.h"
 #include "platform/window/screen.h"
 #include "platform/window/window_system.h"
 #include "platform/window.h"
-
-namespace platform::core {
-void SetResourceTable(const EmbeddedResource* table, std::size_t count);
-}
 
 namespace platform::headless {
 

@@ -1,26 +1,44 @@
-// midiOut* over the installed backend. A handle owns its open port.
+// midiOut* over the installed backend. A handle names an open output, which owns its port. Handles
+// are numbers that are never reused, looked up in the registry: a closed or made-up handle is refused
+// without reading freed memory, and a stale one never reaches an output opened later.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/handle_registry.h"
 #include "platform/midi.h"
 #include "platform/midi/midi_backend.h"
+#include "platform/midi/midi_handles.h"
 
-struct HMIDIOUT__ {
-    static constexpr std::uint32_t kMagic = 0x4D4F5554;  // "MOUT"
-    std::uint32_t magic = kMagic;
+namespace {
+
+struct MidiOut {
     std::unique_ptr<platform::midi::Port> port;
     DWORD volume = 0xFFFFFFFF;
     // The volume controller (7) of each channel as the song set it; 100 after a reset.
     std::array<std::uint8_t, 16> channelVolume{};
-    HMIDIOUT__() { channelVolume.fill(kDefaultChannelVolume); }
+    MidiOut() { channelVolume.fill(kDefaultChannelVolume); }
     static constexpr std::uint8_t kDefaultChannelVolume = 100;
 };
 
-namespace {
+enum class MidiKind { Output };
+using MidiHandles = platform::core::HandleRegistry<MidiOut, MidiKind>;
+
+MidiHandles& Handles() {
+    static MidiHandles* handles = new MidiHandles;  // outlives static destructors that close outputs
+    return *handles;
+}
+
+HMIDIOUT NewHandle() {
+    static std::atomic<std::uintptr_t> next{0x4D00};
+    return reinterpret_cast<HMIDIOUT>(next.fetch_add(1, std::memory_order_relaxed));
+}
+
+MidiOut* Find(HMIDIOUT handle) { return Handles().Find(handle, MidiKind::Output); }
 
 constexpr DWORD kFullVolume = 0xFFFFFFFF;
 constexpr std::uint8_t kControlChange = 0xB0;
@@ -41,15 +59,11 @@ DWORD VolumeMessage(int channel, std::uint8_t value, DWORD volume) {
 
 // Every channel at its song's volume times the handle's; nothing is sent at full volume, so the
 // device hears exactly what the song asks.
-void SendChannelVolumes(HMIDIOUT out) {
+void SendChannelVolumes(MidiOut* out) {
     if (out->volume == kFullVolume) return;
     for (int channel = 0; channel < 16; ++channel) {
         out->port->Send(VolumeMessage(channel, out->channelVolume[channel], out->volume));
     }
-}
-
-platform::midi::Port* PortOf(HMIDIOUT out) {
-    return out && out->magic == HMIDIOUT__::kMagic ? out->port.get() : nullptr;
 }
 
 }  // namespace
@@ -78,26 +92,28 @@ MMRESULT midiOutOpen(HMIDIOUT* out, UINT device, DWORD_PTR callback, DWORD_PTR i
     if (device != MIDI_MAPPER && device >= backend.Count()) return MMSYSERR_BADDEVICEID;
     std::unique_ptr<platform::midi::Port> port = backend.Open(device);
     if (!port) return MMSYSERR_NODRIVER;
-    auto* handle = new HMIDIOUT__;
-    handle->port = std::move(port);
-    handle->volume = DefaultVolume.load(std::memory_order_relaxed);
-    SendChannelVolumes(handle);
+    auto* output = new MidiOut;
+    output->port = std::move(port);
+    output->volume = DefaultVolume.load(std::memory_order_relaxed);
+    SendChannelVolumes(output);
+    const HMIDIOUT handle = NewHandle();
+    Handles().Add(handle, output, MidiKind::Output);
     *out = handle;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutReset(HMIDIOUT out) {
-    platform::midi::Port* port = PortOf(out);
-    if (!port) return MMSYSERR_INVALHANDLE;
-    port->Reset();
-    out->channelVolume.fill(HMIDIOUT__::kDefaultChannelVolume);
+MMRESULT midiOutReset(HMIDIOUT handle) {
+    MidiOut* out = Find(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    out->port->Reset();
+    out->channelVolume.fill(MidiOut::kDefaultChannelVolume);
     SendChannelVolumes(out);
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutShortMsg(HMIDIOUT out, DWORD message) {
-    platform::midi::Port* port = PortOf(out);
-    if (!port) return MMSYSERR_INVALHANDLE;
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
+    MidiOut* out = Find(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
     const std::uint8_t status = message & 0xFF;
     const std::uint8_t controller = (message >> 8) & 0x7F;
     if ((status & 0xF0) == kControlChange && controller == kVolumeController) {
@@ -105,16 +121,17 @@ MMRESULT midiOutShortMsg(HMIDIOUT out, DWORD message) {
         out->channelVolume[channel] = (message >> 16) & 0x7F;
         if (out->volume != kFullVolume) message = VolumeMessage(channel, out->channelVolume[channel], out->volume);
     }
-    port->Send(message);
+    out->port->Send(message);
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutSetVolume(HMIDIOUT out, DWORD volume) {
-    if (!out) {
+MMRESULT midiOutSetVolume(HMIDIOUT handle, DWORD volume) {
+    if (!handle) {
         DefaultVolume.store(volume, std::memory_order_relaxed);
         return MMSYSERR_NOERROR;
     }
-    if (!PortOf(out)) return MMSYSERR_INVALHANDLE;
+    MidiOut* out = Find(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
     out->volume = volume;
     // Back to the song's own values when the volume returns to full.
     if (volume == kFullVolume) {
@@ -127,20 +144,23 @@ MMRESULT midiOutSetVolume(HMIDIOUT out, DWORD volume) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutGetVolume(HMIDIOUT out, DWORD* volume) {
+MMRESULT midiOutGetVolume(HMIDIOUT handle, DWORD* volume) {
     if (!volume) return MMSYSERR_INVALPARAM;
-    if (!out) {
+    if (!handle) {
         *volume = DefaultVolume.load(std::memory_order_relaxed);
         return MMSYSERR_NOERROR;
     }
-    if (!PortOf(out)) return MMSYSERR_INVALHANDLE;
+    const MidiOut* out = Find(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
     *volume = out->volume;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutClose(HMIDIOUT out) {
-    if (!PortOf(out)) return MMSYSERR_INVALHANDLE;
-    out->magic = 0;
+MMRESULT midiOutClose(HMIDIOUT handle) {
+    MidiOut* out = Handles().Take(handle, MidiKind::Output);
+    if (!out) return MMSYSERR_INVALHANDLE;
     delete out;
     return MMSYSERR_NOERROR;
 }
+
+std::size_t platform::midi::LiveMidiOutCount() { return Handles().Count(); }

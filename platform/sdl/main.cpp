@@ -4,14 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/resource_table.h"
+#include "platform/resources/resource_store.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/window.h"
-
-namespace platform::core {
-void SetResourceTable(const EmbeddedResource* table, std::size_t count);
-}
 
 int main(int argc, char** argv) {
     // A peer that went away (the single-instance channel, a library's pipe) must not end the session

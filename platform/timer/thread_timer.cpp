@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace platform::core {
-extern thread_local bool NoPresentOnSleep;
-}
+#include "platform/clock/sleep_present.h"
 
 namespace platform::midi {
 namespace {

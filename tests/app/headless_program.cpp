@@ -2,12 +2,8 @@
 // and a signal that ends the session ends it as it ends the product.
 #include "platform/clock/session_end.h"
 #include "platform/headless/headless_host.h"
-#include "platform/resource_table.h"
+#include "platform/resources/resource_store.h"
 #include "platform/window.h"
-
-namespace platform::core {
-void SetResourceTable(const EmbeddedResource* table, std::size_t count);
-}
 
 int main() {
     platform::core::InstallSessionEndSignals();

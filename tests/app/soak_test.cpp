@@ -1,7 +1,7 @@
 // An hour of a child's use on a virtual clock, with the song playing: fills in changing colours, page
 // moves, clears, the About screen and other applications taking the focus. Whatever the program holds
-// (resident memory, drawing objects, kernel handles, windows, timers, file descriptors) must level
-// off within the first minute and stay there. PINTALOO_SOAK_MINUTES sets the length (60 by default).
+// (resident memory, drawing objects, kernel handles, memory blocks, MIDI outputs, windows, timers,
+// file descriptors) must level off within the first minute and stay there. PINTALOO_SOAK_MINUTES sets the length (60 by default).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -15,6 +15,8 @@
 #include "app/app_globals.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/core/kernel_handles.h"
+#include "platform/core/memory_blocks.h"
+#include "platform/midi/midi_handles.h"
 #include "platform/window/window_system.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
@@ -54,6 +56,8 @@ struct Usage {
     int fds = 0;
     std::size_t gdiObjects = 0;
     std::size_t kernelHandles = 0;
+    std::size_t memoryBlocks = 0;
+    std::size_t midiOutputs = 0;
     std::size_t windows = 0;
     std::size_t windowTimers = 0;
     std::size_t musicTimers = 0;
@@ -80,9 +84,9 @@ int OpenFds() {
 }
 
 std::string Describe(const Usage& u) {
-    char text[256];
-    std::snprintf(text, sizeof(text), "%ld kB resident, %ld kB of it own pages (%ld kB heap), %d fds, %zu drawing objects, %zu kernel handles, %zu windows, %zu+%zu timers",
-                  u.totalKb, u.residentKb, u.heapKb, u.fds, u.gdiObjects, u.kernelHandles, u.windows, u.windowTimers, u.musicTimers);
+    char text[320];
+    std::snprintf(text, sizeof(text), "%ld kB resident, %ld kB of it own pages (%ld kB heap), %d fds, %zu drawing objects, %zu kernel handles, %zu memory blocks, %zu MIDI outputs, %zu windows, %zu+%zu timers",
+                  u.totalKb, u.residentKb, u.heapKb, u.fds, u.gdiObjects, u.kernelHandles, u.memoryBlocks, u.midiOutputs, u.windows, u.windowTimers, u.musicTimers);
     return text;
 }
 
@@ -108,6 +112,8 @@ protected:
         u.fds = OpenFds();
         u.gdiObjects = platform::core::LiveGdiObjectCount();
         u.kernelHandles = platform::core::LiveKernelObjectCount();
+        u.memoryBlocks = platform::core::LiveMemoryBlockCount();
+        u.midiOutputs = platform::midi::LiveMidiOutCount();
         u.windows = platform::core::Windows().windows.size();
         u.windowTimers = platform::core::Windows().timers.size();
         u.musicTimers = timer.ActiveTimers();
@@ -211,6 +217,8 @@ TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
         EXPECT_EQ(u.fds, first.fds);
         EXPECT_EQ(u.gdiObjects, first.gdiObjects);
         EXPECT_EQ(u.kernelHandles, first.kernelHandles);
+        EXPECT_EQ(u.memoryBlocks, first.memoryBlocks);
+        EXPECT_EQ(u.midiOutputs, first.midiOutputs);
         EXPECT_EQ(u.windows, first.windows);
         EXPECT_EQ(u.windowTimers, first.windowTimers);
         EXPECT_EQ(u.musicTimers, 1u);

@@ -15,6 +15,7 @@
 #include "platform/midi.h"
 #include "platform/midi/builtin_synth.h"
 #include "platform/midi/event_ring.h"
+#include "platform/midi/midi_handles.h"
 #include "platform/midi/system_midi.h"
 #include "platform/timer/thread_timer.h"
 
@@ -46,6 +47,35 @@ TEST(MidiOutTest, HandlesDevicesAndTheMapper) {
     midi.refuseOpen = true;
     EXPECT_NE(midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     EXPECT_EQ(out, nullptr);
+}
+
+// A closed handle is refused by every call, a second close included, and never reaches the output
+// opened after it, which the allocator tends to place where the closed one was.
+TEST(MidiOutTest, ClosedHandleIsRefusedAndNeverReachesALaterOutput) {
+    platform::headless::RecordingMidi midi;
+    HMIDIOUT closed = nullptr;
+    ASSERT_EQ(midiOutOpen(&closed, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiOutClose(closed), MMSYSERR_NOERROR);
+    HMIDIOUT open = nullptr;
+    ASSERT_EQ(midiOutOpen(&open, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    EXPECT_NE(open, closed);
+    EXPECT_EQ(platform::midi::LiveMidiOutCount(), 1u);
+
+    DWORD volume = 0;
+    EXPECT_EQ(midiOutShortMsg(closed, 0x403C90), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutSetVolume(closed, 0x80008000), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutGetVolume(closed, &volume), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutReset(closed), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutClose(closed), MMSYSERR_INVALHANDLE);
+    EXPECT_TRUE(midi.Messages().empty()) << "nothing reached the open output";
+    EXPECT_EQ(midi.OpenPorts(), 1);
+
+    EXPECT_EQ(midiOutShortMsg(open, 0x403C90), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutClose(open), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutClose(open), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midi.Messages(), std::vector<DWORD>{0x403C90});
+    EXPECT_EQ(midi.OpenPorts(), 0);
+    EXPECT_EQ(platform::midi::LiveMidiOutCount(), 0u);
 }
 
 struct SlowTick {
