@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/window/screen.h"
-#include "platform/window/window_system.h"
+#include "platform/window/test_hooks.h"
 #include "platform/window.h"
 
 namespace platform::core {

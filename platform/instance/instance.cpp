@@ -18,7 +18,8 @@
 
 #include "platform/instance/instance_watch.h"
 #include "platform/core/kernel_handles.h"
-#include "platform/window/window_system.h"
+#include "platform/instance/instance_channel.h"
+#include "platform/window/window_tree.h"
 #include "platform/error.h"
 #include "platform/instance.h"
 

@@ -15,7 +15,7 @@
 #include "app/app_globals.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/core/kernel_handles.h"
-#include "platform/window/window_system.h"
+#include "platform/window/window_tree.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
 #include "screen/button_layout.h"
