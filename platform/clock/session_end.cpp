@@ -15,7 +15,12 @@ bool delivered = false;  // window thread only
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 
-void OnSignal(int) { RequestSessionEnd(); }
+void (*notify)() = nullptr;  // set before the handlers are installed
+
+void OnSignal(int) {
+    RequestSessionEnd();
+    if (notify) notify();
+}
 
 }  // namespace
 
@@ -41,11 +46,12 @@ void EndSessionNow() {
     SendMessageA(main->handle(), WM_ENDSESSION, TRUE, 0);
 }
 
-void InstallSessionEndSignals() {
+void InstallSessionEndSignals(void (*onSignal)()) {
+    notify = onSignal;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // Sleeps and waits go on after the handler; the pump looks at the flag within 100 ms.
+    // Sleeps and waits go on after the handler; the host is woken (or looks at the flag) to deliver it.
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }

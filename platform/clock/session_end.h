@@ -15,7 +15,9 @@ void DeliverSessionEnd();
 // Runs the end of the session at once, for a caller that cannot go back to the message loop (the
 // display is gone): the main window has handled WM_ENDSESSION when this returns. Window thread only.
 void EndSessionNow();
-// SIGHUP, SIGINT and SIGTERM ask for the end of the session.
-void InstallSessionEndSignals();
+// SIGHUP, SIGINT and SIGTERM ask for the end of the session. `onSignal`, when given, runs in the
+// handler after the flag is set (it must be safe there): a host whose wait no signal interrupts uses
+// it to be woken.
+void InstallSessionEndSignals(void (*onSignal)() = nullptr);
 
 }  // namespace platform::core

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,21 +142,25 @@ void SdlHost::SleepMicros(std::uint64_t us) {
 }
 
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
-    // Wake up now and then anyway, so a later start of the program gets its answer.
-    std::uint32_t wait = std::min<std::uint32_t>(timeoutMs, 100);
+    // As long as asked: every source of work for the window thread wakes it (input and the instance
+    // channel through PushInput and WakeHost, the end-of-session signals through their thread).
     if (!videoReady_) {
-        SleepMicros(std::uint64_t{wait} * 1000u);
+        idleWait_.Wait(timeoutMs);
         return;
     }
     if (presented_) FinishStart();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    const int wait = timeoutMs > static_cast<std::uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeoutMs);
+    SDL_WaitEventTimeout(nullptr, wait);
 }
 
 void SdlHost::Wake() {
+    idleWait_.Wake();
+    // While the window thread polls, what the waker queued is looked at after the poll anyway.
     if (!videoReady_ || pumping_ || wakePending_.exchange(true)) return;
     SDL_Event e{};
     e.type = wakeEvent_;
-    SDL_PushEvent(&e);
+    // A full queue already wakes the wait; a wake that stays pending would swallow all later ones.
+    if (SDL_PushEvent(&e) != 1) wakePending_ = false;
 }
 
 void SdlHost::PumpEvents() {
