@@ -29,6 +29,7 @@ bool RenderReport() { return std::getenv("PINTALOO_RENDER_REPORT") != nullptr; }
 }  // namespace
 
 SdlHost::~SdlHost() {
+    if (audio_) core::AnnounceAudioOutput(nullptr);
     audio_.reset();
     for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
     for (SDL_Cursor* c : systemCursors_)
@@ -341,6 +342,8 @@ AudioOut* SdlHost::Audio() {
     if (!audioOpened_) {
         audioOpened_ = true;
         audio_ = CreateSdlAudio();
+        // The music renders into it from now on (the SoundFont loads here, after the first frame).
+        if (audio_) core::AnnounceAudioOutput(audio_.get());
     }
     return audio_.get();
 }
