@@ -1,5 +1,5 @@
 // The window tree and the state of the window thread: classes, windows, focus, capture, the
-// message queue and its timers. Internal to the window service.
+// message queue and its timers. Internal to the platform.
 #pragma once
 #include <atomic>
 #include <cstdint>
