@@ -72,7 +72,7 @@ void BM_NoteOnsetsAsHeard(benchmark::State& state) {
     std::vector<std::int64_t> onsets;
     onsets.reserve(4096);
     synth.RecordOnsets(&onsets);
-    platform::midi::TheSystemBackend().AttachSynth(&synth);
+    platform::midi::TheSystemBackend().UseSynth(&synth);
     for (auto _ : state) {
         std::atomic<bool> stop{false};
         double renderCpu = 0;
@@ -102,7 +102,7 @@ void BM_NoteOnsetsAsHeard(benchmark::State& state) {
         audio.join();
         state.counters["render_cpu_percent"] = 100 * renderCpu / (bench_music::NowUs() / 1e6 - wall0);
     }
-    platform::midi::TheSystemBackend().AttachSynth(nullptr);
+    platform::midi::TheSystemBackend().UseSynth(nullptr);
     std::remove(path.c_str());
     if (onsets.size() < ticks.size()) {
         state.SkipWithError("notes went missing");

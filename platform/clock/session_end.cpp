@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/window/window_system.h"
+#include "platform/window/window_tree.h"
 #include "platform/window.h"
 
 namespace platform::core {

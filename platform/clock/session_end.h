@@ -15,8 +15,10 @@ void DeliverSessionEnd();
 // Runs the end of the session at once, for a caller that cannot go back to the message loop (the
 // display is gone): the main window has handled WM_ENDSESSION when this returns. Window thread only.
 void EndSessionNow();
-// From now on the system's notice of the end of the session asks for it (on POSIX: SIGHUP, SIGINT
-// and SIGTERM). Defined by the system part, clock/<system>/.
-void InstallSessionEndSignals();
+// The system's notice of the end of the session asks for it from now on (on POSIX: SIGHUP, SIGINT
+// and SIGTERM). `onSignal`, when given, runs in the handler after the flag is set (it must be safe
+// there): a host whose wait no signal interrupts uses it to be woken. Defined by the system part,
+// clock/<system>/.
+void InstallSessionEndSignals(void (*onSignal)() = nullptr);
 
 }  // namespace platform::core

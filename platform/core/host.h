@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/display.h"
 #include "platform/types.h"
@@ -31,12 +32,34 @@ struct CursorImage {
     const std::uint32_t* pixels = nullptr;
 };
 
-// Sound effects: one channel, a new sound replaces the one playing.
+// What an audio output mixes into its stream after the effects, on its audio thread: the music's
+// synthesizer. Its owner keeps it alive for as long as any output may hold it.
+class AudioRenderer {
+public:
+    virtual ~AudioRenderer() = default;
+    // Adds `frames` frames to interleaved 16-bit stereo at the output's rate.
+    virtual void MixInto(std::int16_t* stereo, int frames) = 0;
+    // Nothing sounds and nothing waits to: the output may stop pulling.
+    virtual bool Idle() const = 0;
+    // The output stops pulling: false when something came in meanwhile (it stays awake). After
+    // true, the renderer's next message calls the wake it was given, once.
+    virtual bool Sleep() = 0;
+    // Before the output mixes it: `wake` ends the output's rest, from any thread, at any time (also
+    // after the output closed).
+    virtual void SetWake(std::function<void()> wake) = 0;
+};
+
+// Sound effects: one channel, a new sound replaces the one playing. The music renders into the
+// same stream.
 class AudioOut {
 public:
     virtual ~AudioOut() = default;
     virtual void PlayWave(const std::uint8_t* data, std::size_t size, bool loop) = 0;
     virtual void StopWave() = 0;
+    // The stream's rate when it is 16-bit stereo, which a renderer can mix into; 0 when it is not.
+    virtual int RendererRate() const { return 0; }
+    // Mixes `renderer` into the stream from now on. Window thread.
+    virtual void SetRenderer(AudioRenderer* renderer) { (void)renderer; }
 };
 
 class Host {
@@ -78,6 +101,13 @@ Host& CurrentHost();  // the installed host; a host must be installed
 namespace core {
 Host* HostOrNull();  // the installed host, or null before one is installed
 void WakeHost();     // wakes the installed host's wait, if any; safe from any thread
+
+// The audio output's opening, for the music: a host announces its output when it opens (after the
+// first frame) and null before it closes; the MIDI service listens, and hears at once of an output
+// already open. Window thread.
+using AudioOutputListener = std::function<void(AudioOut* output)>;
+void AnnounceAudioOutput(AudioOut* output);
+void ListenForAudioOutput(AudioOutputListener listener);
 }
 
 // Queues host input for the window thread. Safe from any thread.

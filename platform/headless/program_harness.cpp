@@ -11,7 +11,7 @@
 
 #include "platform/resources/resource_store.h"
 #include "platform/window/screen.h"
-#include "platform/window/window_system.h"
+#include "platform/window/test_hooks.h"
 #include "platform/window.h"
 
 namespace platform::headless {

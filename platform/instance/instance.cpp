@@ -9,10 +9,11 @@
 #include <string>
 
 #include "platform/core/kernel_handles.h"
+#include "platform/instance/instance_channel.h"
+#include "platform/window/window_tree.h"
 #include "platform/error.h"
 #include "platform/instance.h"
 #include "platform/instance/system_instance.h"
-#include "platform/window/window_system.h"
 
 namespace platform::core {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/host.h"
 #include "platform/midi/event_ring.h"
 #include "platform/types.h"
 
@@ -29,10 +30,10 @@ struct SynthOptions {
     std::function<std::int64_t()> clockUs;  // empty: the monotonic clock
 };
 
-class BuiltInSynth {
+class BuiltInSynth : public AudioRenderer {
 public:
     explicit BuiltInSynth(SynthOptions options = {});
-    ~BuiltInSynth();
+    ~BuiltInSynth() override;
 
     // Creates FluidSynth and loads the SoundFont the first time; false when that fails.
     bool Load();
@@ -48,15 +49,15 @@ public:
 
     // Audio thread: adds frames of the synthesizer's output to interleaved 16-bit stereo. Costs
     // next to nothing while no note sounds.
-    void MixInto(std::int16_t* stereo, int frames);
+    void MixInto(std::int16_t* stereo, int frames) override;
     // Audio thread: nothing sounds, the reverb has died away and no message waits.
-    bool Idle() const { return Loaded() && ring_.Empty() && quietFrames_ > options_.sampleRate * kTailSeconds; }
+    bool Idle() const override { return Loaded() && ring_.Empty() && quietFrames_ > options_.sampleRate * kTailSeconds; }
 
     // An output that stops pulling while nothing sounds: Sleep (audio thread) says it has stopped;
     // the next message then calls `wake` once, on the thread that sends it. Sleep returns false
     // (and stays awake) when a message came in meanwhile.
-    void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
-    bool Sleep() {
+    void SetWake(std::function<void()> wake) override { wake_ = std::move(wake); }
+    bool Sleep() override {
         asleep_.store(true);
         return !(ring_.Peek() && asleep_.exchange(false));
     }

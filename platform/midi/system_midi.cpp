@@ -20,6 +20,11 @@ private:
 
 std::atomic<Backend*> installed{nullptr};
 
+// Outside the backend's lock: an output already open is announced at once.
+void ListenForAudioOutputOf(SystemBackend* backend) {
+    core::ListenForAudioOutput([backend](AudioOut* output) { backend->OutputAnnounced(output); });
+}
+
 }  // namespace
 
 std::unique_ptr<Port> OpenSynthPort(BuiltInSynth* synth) {
@@ -27,9 +32,30 @@ std::unique_ptr<Port> OpenSynthPort(BuiltInSynth* synth) {
     return std::make_unique<SynthPort>(synth);
 }
 
-void SystemBackend::AttachSynth(BuiltInSynth* synth) {
+SystemBackend::SystemBackend() {
+    ListenForAudioOutputOf(this);
+}
+
+void SystemBackend::UseSynth(BuiltInSynth* synth) {
     std::lock_guard<std::mutex> hold(mutex_);
     synth_ = synth;
+}
+
+void SystemBackend::OutputAnnounced(AudioOut* output) {
+    BuiltInSynth* rendered = nullptr;
+    if (output) {
+        BuiltInSynth& synth = OwnSynth();
+        const int rate = output->RendererRate();
+        if (rate > 0) synth.SetSampleRate(rate);
+        // Loading takes a moment on the window thread, after the first frame; without the
+        // SoundFont (or at a rate it cannot render) the music stays silent.
+        if (rate > 0 && synth.Load()) {
+            output->SetRenderer(&synth);
+            rendered = &synth;
+        }
+    }
+    std::lock_guard<std::mutex> hold(mutex_);
+    synth_ = rendered;
 }
 
 BuiltInSynth& SystemBackend::OwnSynth() {
@@ -77,7 +103,7 @@ std::unique_ptr<Port> SystemBackend::Open(UINT device) {
         synth = ListedSynthLocked();
         if (device == MIDI_MAPPER || (synth && device == 0)) {
             if (synth == synth_) return OpenSynthPort(synth);
-            return std::make_unique<SynthPort>(synth);  // loaded when the audio output attaches it
+            return std::make_unique<SynthPort>(synth);  // loaded when the audio output opens
         }
         const std::size_t index = device - (synth ? 1 : 0);
         if (index >= ports_.size()) return nullptr;

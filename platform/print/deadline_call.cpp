@@ -1,7 +1,7 @@
 #include "platform/print/deadline_call.h"
 
 #include "platform/clock/session_end.h"
-#include "platform/window/window_system.h"
+#include "platform/window/message_queue.h"
 #include "platform/window.h"
 
 namespace platform::print {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window/window_system.h"
+#include "platform/window/modal_loop.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"
@@ -239,21 +239,9 @@ bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
     state.caption = BoldFont(-24);
     state.hint = BoldFont(-16);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    HWND previousFocus = GetFocus();
-    const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(hwnd, SW_SHOW);
-    SetFocus(hwnd);
-    core::RunModalLoop(window, core::FindWindow(owner));
-    window = core::FindWindow(hwnd);
-    const bool print = window != nullptr && window->dialogEnded && window->dialogResult == IDOK;
+    const core::ModalEnd end = core::RunModalLoop(hwnd, owner);
+    const bool print = end.ended && end.result == IDOK;
     const bool ownerThere = owner != nullptr && core::FindWindow(owner) != nullptr;
-    if (ownerThere && ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (window) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd);
-    }
-    if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
     // The job that follows does not wait for the message loop: show what the dialog covered now.
     if (ownerThere) UpdateWindow(owner);
     for (HFONT font : {state.title, state.big, state.caption, state.hint}) DeleteObject(font);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/window/window_system.h"
+#include "platform/window/modal_loop.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"
@@ -126,16 +126,8 @@ void ShowPrintNotice(const std::string& title, const std::string& reason) {
     if (window == nullptr) return;
     NoticeState state{title, reason, BoldFont(-40), BoldFont(-26), BoldFont(-16)};
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    HWND previousFocus = GetFocus();
     HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-    ShowWindow(hwnd, SW_SHOW);
-    SetFocus(hwnd);
-    core::RunModalLoop(window, core::FindWindow(owner));
-    if (core::FindWindow(hwnd)) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd);
-    }
-    if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
+    core::RunModalLoop(hwnd, owner);
     SetCursor(previousCursor);
     if (core::FindWindow(owner)) UpdateWindow(owner);
     for (HFONT font : {state.big, state.text, state.hint}) DeleteObject(font);

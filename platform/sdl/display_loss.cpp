@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/clock/session_end.h"
+#include "platform/sdl/idle_wait.h"
 
 #ifdef PINTALOO_WITH_X11
 #include <X11/Xlib.h>
@@ -38,8 +39,8 @@ public:
         while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
         }
     }
-    void WaitForEvents(std::uint32_t timeoutMs) override { SleepMicros(std::uint64_t{timeoutMs} * 1000u); }
-    void Wake() override {}
+    void WaitForEvents(std::uint32_t timeoutMs) override { idleWait_.Wait(timeoutMs); }
+    void Wake() override { idleWait_.Wake(); }
     void PumpEvents() override {}
     void Present(const std::uint32_t*) override {}
     void SetSystemCursor(SystemCursor) override {}
@@ -50,6 +51,9 @@ public:
     bool SetFullScreen(bool) override { return false; }
     AudioOut* Audio() override { return soundHost ? soundHost->Audio() : nullptr; }
     POINT CursorPos() override { return POINT{0, 0}; }
+
+private:
+    IdleWait idleWait_;
 };
 
 #ifdef PINTALOO_WITH_X11

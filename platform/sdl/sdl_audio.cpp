@@ -10,12 +10,12 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 #endif
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <utility>
 
-#include "platform/midi/system_midi.h"
 
 namespace {
 
@@ -74,16 +74,7 @@ public:
     SdlAudio() {
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&rate, &format, &channels) && channels == kChannels && format == AUDIO_S16SYS) {
-            // The music may already be playing into it: its messages wait until it is loaded here.
-            platform::midi::BuiltInSynth& synth = platform::midi::SystemBackend::OwnSynth();
-            synth.SetSampleRate(rate);
-            if (synth.Load()) {
-                synth_ = &synth;
-                synth.SetWake([] { TheDoze().Wake(); });
-                platform::midi::TheSystemBackend().AttachSynth(synth_);
-            }
-        }
+        if (Mix_QuerySpec(&rate, &format, &channels) && channels == kChannels && format == AUDIO_S16SYS) rate_ = rate;
         {
             std::lock_guard<std::mutex> hold(TheDoze().mutex);
             TheDoze().open = true;
@@ -99,7 +90,6 @@ public:
             doze.asleep = false;
             doze.woken.notify_all();
         }
-        platform::midi::TheSystemBackend().AttachSynth(nullptr);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& entry : chunks_) {
@@ -124,22 +114,32 @@ public:
         Mix_HaltChannel(kEffectChannel);
     }
 
+    int RendererRate() const override { return rate_; }
+
+    void SetRenderer(platform::AudioRenderer* renderer) override {
+        if (renderer) renderer->SetWake([] { TheDoze().Wake(); });
+        renderer_.store(renderer, std::memory_order_release);
+        // A thread resting without it would not hear the renderer's first message.
+        TheDoze().Wake();
+    }
+
 private:
     // The audio callback, after the effects are mixed: the music's synthesizer adds its output,
     // and after a long silence the thread waits here (this buffer is silent) until woken.
     static void MixOutput(void* self, Uint8* stream, int bytes) {
         auto* audio = static_cast<SdlAudio*>(self);
+        platform::AudioRenderer* music = audio->renderer_.load(std::memory_order_acquire);
         const int frames = bytes / 4;
-        if (audio->synth_) audio->synth_->MixInto(reinterpret_cast<std::int16_t*>(stream), frames);
-        const bool silent = !Mix_Playing(kEffectChannel) && (!audio->synth_ || audio->synth_->Idle());
+        if (music) music->MixInto(reinterpret_cast<std::int16_t*>(stream), frames);
+        const bool silent = !Mix_Playing(kEffectChannel) && (!music || music->Idle());
         audio->silentFrames_ = silent ? audio->silentFrames_ + frames : 0;
         if (audio->silentFrames_ <= kDozeAfterFrames) return;
         audio->silentFrames_ = 0;
         Doze& doze = TheDoze();
         std::unique_lock<std::mutex> hold(doze.mutex);
         if (doze.holds > 0 || !doze.open) return;
-        // The synthesizer's next message wakes the thread; one that came in meanwhile keeps it awake.
-        if (audio->synth_ && !audio->synth_->Sleep()) return;
+        // The music's next message wakes the thread; one that came in meanwhile keeps it awake.
+        if (music && !music->Sleep()) return;
         doze.asleep = true;
         doze.woken.wait(hold, [&] { return !doze.asleep; });
     }
@@ -162,7 +162,8 @@ private:
     }
 
     std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
-    platform::midi::BuiltInSynth* synth_ = nullptr;
+    int rate_ = 0;  // 0: not a format the music renders into
+    std::atomic<platform::AudioRenderer*> renderer_{nullptr};
     int silentFrames_ = 0;  // audio thread only
 };
 

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@ bool RenderReport() { return std::getenv("PINTALOO_RENDER_REPORT") != nullptr; }
 }  // namespace
 
 SdlHost::~SdlHost() {
+    if (audio_) core::AnnounceAudioOutput(nullptr);
     audio_.reset();
     for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
     for (SDL_Cursor* c : systemCursors_)
@@ -143,21 +145,25 @@ std::uint64_t SdlHost::NowMicros() { return MonotonicMicros(); }
 void SdlHost::SleepMicros(std::uint64_t us) { platform::core::SystemSleepMicros(us); }
 
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
-    // Wake up now and then anyway, so a later start of the program gets its answer.
-    std::uint32_t wait = std::min<std::uint32_t>(timeoutMs, 100);
+    // As long as asked: every source of work for the window thread wakes it (input and the instance
+    // channel through PushInput and WakeHost, the end-of-session signals through their thread).
     if (!videoReady_) {
-        SleepMicros(std::uint64_t{wait} * 1000u);
+        idleWait_.Wait(timeoutMs);
         return;
     }
     if (presented_) FinishStart();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    const int wait = timeoutMs > static_cast<std::uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeoutMs);
+    SDL_WaitEventTimeout(nullptr, wait);
 }
 
 void SdlHost::Wake() {
+    idleWait_.Wake();
+    // While the window thread polls, what the waker queued is looked at after the poll anyway.
     if (!videoReady_ || pumping_ || wakePending_.exchange(true)) return;
     SDL_Event e{};
     e.type = wakeEvent_;
-    SDL_PushEvent(&e);
+    // A full queue already wakes the wait; a wake that stays pending would swallow all later ones.
+    if (SDL_PushEvent(&e) != 1) wakePending_ = false;
 }
 
 void SdlHost::PumpEvents() {
@@ -363,6 +369,8 @@ AudioOut* SdlHost::Audio() {
     if (!audioOpened_) {
         audioOpened_ = true;
         audio_ = CreateSdlAudio();
+        // The music renders into it from now on (the SoundFont loads here, after the first frame).
+        if (audio_) core::AnnounceAudioOutput(audio_.get());
     }
     return audio_.get();
 }

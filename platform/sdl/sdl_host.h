@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/host.h"
+#include "platform/sdl/idle_wait.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/surface_present.h"
 
@@ -72,6 +73,7 @@ private:
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     std::atomic<bool> pumping_{false};  // read by Wake on other threads
+    IdleWait idleWait_;  // the wait before the display opens
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
     bool managerFullScreen_ = false;  // the window manager was asked directly (X11)

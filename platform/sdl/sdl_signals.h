@@ -4,7 +4,8 @@
 
 namespace platform::sdl {
 
-// Before SDL_Init, so SDL leaves the signals alone.
+// Before SDL_Init, so SDL leaves the signals alone. SDL's wait cannot be woken from a signal handler,
+// so one small thread, asleep on a semaphore the handler posts, wakes the window thread for it.
 void InstallSessionEndSignals();
 
 }  // namespace platform::sdl

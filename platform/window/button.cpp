@@ -1,10 +1,13 @@
 // The "button" class. Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM): pressed while
 // the mouse holds them down inside, focused from the press until the focus moves on, and a click
 // (WM_COMMAND, BN_CLICKED) when the mouse is released inside.
-#include "platform/window/window_system.h"
+#include "platform/window/builtin_classes.h"
+#include "platform/window/window_tree.h"
 
 namespace platform::core {
+namespace {
 
+// Sends WM_DRAWITEM for an owner-drawn button right now.
 void RedrawButton(Window* b, UINT action) {
     if (!b->visible || !b->parent) return;
     HWND hwnd = b->handle();
@@ -20,8 +23,6 @@ void RedrawButton(Window* b, UINT action) {
     SendMessageA(b->parent->handle(), WM_DRAWITEM, static_cast<WPARAM>(b->ctrlId), reinterpret_cast<LPARAM>(&dis));
     ReleaseDC(hwnd, hdc);
 }
-
-namespace {
 
 bool Inside(Window* b, LPARAM lParam) {
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);

@@ -1,5 +1,5 @@
 // What a window does with a message its procedure leaves alone.
-#include "platform/window/window_system.h"
+#include "platform/window/window_tree.h"
 #include "platform/gdi.h"
 
 using namespace platform::core;

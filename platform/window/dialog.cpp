@@ -1,7 +1,8 @@
 // Modal dialogs from in-memory templates, and the nested loop they and message boxes run.
 #include <algorithm>
 
-#include "platform/window/window_system.h"
+#include "platform/window/builtin_classes.h"
+#include "platform/window/modal_loop.h"
 #include "platform/error.h"
 #include "platform/gdi.h"
 
@@ -47,10 +48,25 @@ bool HandleDialogKey(Window* dialog, const MSG& msg) {
     return true;
 }
 
-void RunModalLoop(Window* dialog, Window* owner) {
-    HWND handle = dialog->handle();
+ModalEnd RunModalLoop(HWND dialog, HWND owner, const std::function<HWND()>& start) {
+    ModalEnd end;
+    Window* d = FindWindow(dialog);
+    if (!d) {
+        end.gone = true;
+        return end;
+    }
+    const HWND previousFocus = GetFocus();
+    if (Window* o = owner ? FindWindow(owner) : nullptr) owner = TopLevelOf(o)->handle();
+    else owner = nullptr;  // a handle of another process would be forwarded there
+    const bool ownerWasEnabled = owner && !EnableWindow(owner, FALSE);
+    const HWND focus = start ? start() : nullptr;
+    if ((d = FindWindow(dialog)) && !d->dialogEnded) {
+        // Only a shown window can take the focus, and the keys must go to the dialog.
+        ShowWindow(dialog, SW_SHOW);
+        SetFocus(focus && FindWindow(focus) ? focus : dialog);
+    }
     MSG msg;
-    while (Window* d = FindWindow(handle)) {
+    while ((d = FindWindow(dialog))) {
         if (d->dialogEnded) break;
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             // The quit request belongs to the loop outside; give it back.
@@ -61,7 +77,19 @@ void RunModalLoop(Window* dialog, Window* owner) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    (void)owner;
+    if ((d = FindWindow(dialog))) {
+        end.ended = d->dialogEnded;
+        end.result = d->dialogResult;
+    } else {
+        end.gone = true;
+    }
+    // The owner is enabled before the dialog goes, so that it is the window left to take the input.
+    const bool ownerThere = owner && FindWindow(owner);
+    if (ownerThere && ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (!end.gone) DestroyWindow(dialog);
+    if (previousFocus && FindWindow(previousFocus)) SetFocus(previousFocus);
+    else if (ownerThere) SetFocus(owner);
+    return end;
 }
 
 LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -144,23 +172,10 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* tmpl, HWN
     }
     // The owner may be destroyed while the dialog runs (the session ends): hold its handle only.
     const HWND topOwner = owner ? owner->handle() : nullptr;
-    owner = nullptr;
-    if (topOwner) EnableWindow(topOwner, FALSE);
-    HWND previousFocus = GetFocus();
-    bool focusFirst = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param) != 0;
-    INT_PTR result = 0;
-    if ((d = FindWindow(dlg)) && !d->dialogEnded) {
-        // Only a shown window can take the focus, and the keys must go to the dialog.
-        ShowWindow(dlg, SW_SHOW);
-        SetFocus(focusFirst && firstControl ? firstControl : dlg);
-        if ((d = FindWindow(dlg))) RunModalLoop(d, FindWindow(topOwner));
-    }
-    if ((d = FindWindow(dlg))) result = d->dialogResult;
-    if (topOwner && FindWindow(topOwner)) EnableWindow(topOwner, TRUE);
-    if (FindWindow(dlg)) DestroyWindow(dlg);
-    if (previousFocus && FindWindow(previousFocus)) SetFocus(previousFocus);
-    else if (topOwner && FindWindow(topOwner)) SetFocus(topOwner);
-    return result;
+    return RunModalLoop(dlg, topOwner, [&]() -> HWND {
+               const bool focusFirst = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param) != 0;
+               return focusFirst ? firstControl : nullptr;
+           }).result;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -7,7 +7,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/window/window_system.h"
+#include "platform/window/builtin_classes.h"
+#include "platform/window/modal_loop.h"
 #include "platform/gdi.h"
 
 namespace platform::core {
@@ -180,15 +181,8 @@ int MessageBoxA(HWND ownerHandle, LPCSTR text, LPCSTR caption, UINT type) {
         return 0;
     }
     w->userData = reinterpret_cast<LONG_PTR>(&box);
-    HWND previousFocus = GetFocus();
-    if (owner) EnableWindow(owner->handle(), FALSE);
-    ShowWindow(hwnd, SW_SHOW);
-    SetFocus(hwnd);
-    RunModalLoop(w, owner);
-    INT_PTR result = (w = FindWindow(hwnd)) ? w->dialogResult : IDOK;
-    if (owner && FindWindow(owner->handle())) EnableWindow(owner->handle(), TRUE);
-    if (FindWindow(hwnd)) DestroyWindow(hwnd);
-    if (previousFocus && FindWindow(previousFocus)) SetFocus(previousFocus);
+    const ModalEnd end = RunModalLoop(hwnd, owner ? owner->handle() : nullptr);
+    const INT_PTR result = end.gone ? IDOK : end.result;
     DeleteObject(box.font);
     return static_cast<int>(result);
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/window/screen.h"
-#include "platform/window/window_system.h"
+#include "platform/window/paint.h"
 
 namespace platform::core {
 namespace {

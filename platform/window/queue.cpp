@@ -7,7 +7,9 @@
 #include "platform/window/cursor.h"
 #include "platform/window/screen.h"
 #include "platform/clock/session_end.h"
-#include "platform/window/window_system.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
+#include "platform/instance/instance_channel.h"
 
 namespace platform::core {
 namespace {

@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "platform/window/cursor.h"
-#include "platform/window/window_system.h"
+#include "platform/window/builtin_classes.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
+#include "platform/window/test_hooks.h"
+#include "platform/instance/instance_channel.h"
 #include "platform/error.h"
 
 namespace platform::core {

@@ -17,7 +17,7 @@
 #include "platform/core/kernel_handles.h"
 #include "platform/core/memory_blocks.h"
 #include "platform/midi/midi_handles.h"
-#include "platform/window/window_system.h"
+#include "platform/window/window_tree.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
 #include "screen/button_layout.h"

@@ -307,14 +307,14 @@ TEST(BuiltInSynthTest, MissingSoundFontGivesNoDevice) {
     options.soundFont = "/nonexistent/none.sf2";
     platform::midi::BuiltInSynth synth(options);
     EXPECT_FALSE(synth.Load());
-    platform::midi::TheSystemBackend().AttachSynth(&synth);
+    platform::midi::TheSystemBackend().UseSynth(&synth);
     HMIDIOUT out = nullptr;
     EXPECT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
     EXPECT_EQ(out, nullptr);
     std::vector<std::int16_t> buffer(1024, 77);
     synth.MixInto(buffer.data(), 512);
     EXPECT_EQ(Peak(buffer, 77), 0) << "an unloaded synthesizer leaves the output alone";
-    platform::midi::TheSystemBackend().AttachSynth(nullptr);
+    platform::midi::TheSystemBackend().UseSynth(nullptr);
 }
 
 TEST(BuiltInSynthTest, NoteSoundsAtItsTimeAndResetSilences) {
@@ -421,3 +421,51 @@ TEST(BuiltInSynthTest, TheOutputClockFollowsASlowDrift) {
 }
 
 }  // namespace
+
+namespace {
+
+// An audio output as a host announces it: a renderable rate or none, and the renderer it was handed.
+class FakeOutput : public platform::AudioOut {
+public:
+    explicit FakeOutput(int rate) : rate_(rate) {}
+    void PlayWave(const std::uint8_t*, std::size_t, bool) override {}
+    void StopWave() override {}
+    int RendererRate() const override { return rate_; }
+    void SetRenderer(platform::AudioRenderer* renderer) override { renderer_ = renderer; }
+    platform::AudioRenderer* renderer_ = nullptr;
+
+private:
+    int rate_;
+};
+
+}  // namespace
+
+// The MIDI service owns the synthesizer: an announced output gets it to render, with the SoundFont
+// loaded then, and a note sent on device 0 before the output opened sounds once it renders.
+TEST(SystemMidiTest, AnnouncedOutputRendersTheSynthesizerAndEarlierNotesSound) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    platform::midi::SystemBackend& backend = platform::midi::TheSystemBackend();
+    FakeOutput unrenderable(0);
+    platform::core::AnnounceAudioOutput(&unrenderable);
+    EXPECT_EQ(unrenderable.renderer_, nullptr);
+    ASSERT_GE(backend.Count(), 1u);  // listed before any output renders it
+    std::unique_ptr<platform::midi::Port> port = backend.Open(0);
+    ASSERT_NE(port, nullptr);
+    port->Send(0x7F3C90);
+
+    FakeOutput output(44100);
+    platform::core::AnnounceAudioOutput(&output);
+    ASSERT_EQ(output.renderer_, &platform::midi::SystemBackend::OwnSynth());
+    EXPECT_TRUE(platform::midi::SystemBackend::OwnSynth().Loaded());
+    std::vector<std::int16_t> stereo(2 * 512);
+    bool sounded = false;
+    for (int buffer = 0; buffer < 40 && !sounded; ++buffer) {
+        std::fill(stereo.begin(), stereo.end(), 0);
+        output.renderer_->MixInto(stereo.data(), 512);
+        sounded = std::any_of(stereo.begin(), stereo.end(), [](std::int16_t v) { return v != 0; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    }
+    EXPECT_TRUE(sounded) << "the note sent before the output opened never sounded";
+    port.reset();
+    platform::core::AnnounceAudioOutput(nullptr);
+}

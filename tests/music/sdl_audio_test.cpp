@@ -46,10 +46,14 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = CreateSdlAudio();
         ASSERT_NE(audio, nullptr);
+        // As in the program: the devices are listed first, then the host announces its output.
+        midiOutGetNumDevs();
+        platform::core::AnnounceAudioOutput(audio.get());
         finishedCount = 0;
         Mix_ChannelFinished(CountFinished);
     }
     void TearDown() override {
+        platform::core::AnnounceAudioOutput(nullptr);
         if (audio) {
             Mix_ChannelFinished(nullptr);
         }

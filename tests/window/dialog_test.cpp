@@ -112,3 +112,74 @@ TEST_F(WindowTest, MessageBoxIsRecordedAndAnswersEnter) {
     EXPECT_EQ(boxes[0].type, MB_ICONWARNING);
     EXPECT_TRUE(IsWindowEnabled(Owner));
 }
+
+// The owner of a modal window: disabled while it runs, enabled after only if it was enabled before,
+// and the focus back where it was.
+struct ModalOwnerCase {
+    const char* name;
+    bool ownerEnabledBefore;
+    bool ownerEnabledAfter;
+};
+
+void PrintTo(const ModalOwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class ModalOwnerTest : public WindowTest, public ::testing::WithParamInterface<ModalOwnerCase> {};
+
+TEST_P(ModalOwnerTest, MessageBoxDisablesItsOwnerOnlyWhileItRuns) {
+    Owner = Top();
+    HWND child = Child(Owner, "Recorder", 7, 10, 10, 50, 50);
+    SetFocus(child);
+    EnableWindow(Owner, GetParam().ownerEnabledBefore);
+    Pump();
+    Log().clear();
+    Input(platform::InputEvent::Kind::KeyDown, 0, 0, VK_RETURN, '\r');
+    EXPECT_EQ(MessageBoxA(child, "Saved.", "Pintaloo", MB_OK), IDOK);
+    EXPECT_EQ(IsWindowEnabled(Owner) != FALSE, GetParam().ownerEnabledAfter);
+    if (GetParam().ownerEnabledBefore) {
+        EXPECT_EQ(Messages(Owner, {WM_ENABLE}), (std::vector<UINT>{WM_ENABLE, WM_ENABLE}));
+        EXPECT_EQ(GetFocus(), child);
+    } else {
+        EXPECT_TRUE(Messages(Owner, {WM_ENABLE}).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ModalOwnerTest,
+                         ::testing::Values(ModalOwnerCase{"EnabledOwnerEnabledAgain", true, true},
+                                           ModalOwnerCase{"DisabledOwnerStaysDisabled", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+bool OwnerEnabledAfterInnerBox = true;
+HWND DoomedFocus;
+
+// On OK: a message box on the same owner, then the window that had the focus before the dialog goes.
+INT_PTR BoxThenEnd(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && wParam == IDOK) {
+        platform::InputEvent enter;
+        enter.kind = platform::InputEvent::Kind::KeyDown;
+        enter.vk = VK_RETURN;
+        enter.ch = '\r';
+        platform::PushInput(enter);
+        MessageBoxA(Owner, "Inner.", "Pintaloo", MB_OK);
+        OwnerEnabledAfterInnerBox = IsWindowEnabled(Owner);
+        DestroyWindow(DoomedFocus);
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, InnerModalLeavesTheOwnerDisabledAndFocusFallsToTheOwner) {
+    Owner = Top();
+    DoomedFocus = Child(Owner, "Recorder", 7, 10, 10, 50, 50);
+    SetFocus(DoomedFocus);
+    auto tmpl = OneButtonTemplate();
+    Input(platform::InputEvent::Kind::KeyDown, 0, 0, VK_RETURN, '\r');
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), Owner, BoxThenEnd, 0), 1);
+    EXPECT_FALSE(OwnerEnabledAfterInnerBox);
+    EXPECT_TRUE(IsWindowEnabled(Owner));
+    EXPECT_EQ(GetFocus(), Owner);
+}

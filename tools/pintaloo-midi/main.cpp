@@ -106,7 +106,7 @@ int Render(const char* path, const char* out, long seconds) {
         std::fprintf(stderr, "pintaloo-midi: no General MIDI SoundFont (%s)\n", platform::midi::BuiltInSynth::FindSoundFont().c_str());
         return 1;
     }
-    platform::midi::TheSystemBackend().AttachSynth(&synth);
+    platform::midi::TheSystemBackend().UseSynth(&synth);
     std::vector<std::int16_t> samples;
     const long totalMs = seconds * 1000;
     samples.reserve(static_cast<std::size_t>(totalMs) * 90);
@@ -124,7 +124,7 @@ int Render(const char* path, const char* out, long seconds) {
         }
         sequencer.CloseMidiOut();
     }
-    platform::midi::TheSystemBackend().AttachSynth(nullptr);
+    platform::midi::TheSystemBackend().UseSynth(nullptr);
     platform::SetHost(nullptr);
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(int(s)));

@@ -9,15 +9,21 @@
 namespace platform::core {
 namespace {
 
-void OnSignal(int) { RequestSessionEnd(); }
+void (*notify)() = nullptr;  // set before the handlers are installed
+
+void OnSignal(int) {
+    RequestSessionEnd();
+    if (notify) notify();
+}
 
 }  // namespace
 
-void InstallSessionEndSignals() {
+void InstallSessionEndSignals(void (*onSignal)()) {
+    notify = onSignal;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // Sleeps and waits go on after the handler; the pump looks at the flag within 100 ms.
+    // Sleeps and waits go on after the handler; the host is woken (or looks at the flag) to deliver it.
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }

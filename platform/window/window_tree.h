@@ -1,4 +1,5 @@
-// The window tree, the message queue and the input state of the window thread. Internal to the core.
+// The window tree and the state of the window thread: classes, windows, focus, capture, the
+// message queue and its timers. Internal to the platform.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -97,35 +98,5 @@ Window* Primary();  // the first top-level window without an owner: the one the 
 RECT ScreenRect(const Window* w);
 bool IsEnabledForInput(const Window* w);  // the window and all its ancestors are enabled
 Window* TopLevelOf(Window* w);
-void RegisterBuiltinClasses();
-
-// Queue helpers.
-void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-void DrainInbox();         // turns host input into messages
-void PumpHost(bool force); // host events, the instance channel and presenting, at most every ~1 ms
-bool HasPendingWork();     // anything GetMessage would return now
-
-// Painting.
-void InvalidateWindow(Window* w, const RECT* rect, bool erase, bool children);
-void ValidateWindow(Window* w);
-void InvalidateBeneath(const RECT& screenRect, const Window* except);  // after a top-level window goes
-HDC MakeWindowDc(Window* w);
-void FreeWindowDc(HDC hdc);
-
-// Sends WM_DRAWITEM for an owner-drawn button right now.
-void RedrawButton(Window* button, UINT action);
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Enter and Escape of a modal window: true when the key was taken.
-bool HandleDialogKey(Window* dialog, const MSG& msg);
-void RunModalLoop(Window* dialog, Window* owner);
-
-// Single instance: answers requests of later processes, and forwards calls on their behalf.
-void PollInstanceChannel();
-bool ForwardWindowCall(DWORD remoteId, const char* op, int argument, int* result);
-
-// Test hooks.
-void SetTimerFailureForTests(bool fail);
 
 }  // namespace platform::core

@@ -1,0 +1,13 @@
+// What the window service asks of the single-instance guard.
+#pragma once
+#include "platform/types.h"
+
+namespace platform::core {
+
+// Answers the requests of later starts of the program that have arrived. Window thread only.
+void PollInstanceChannel();
+// In a later start: asks the running program to make a window call on its window `remoteId`;
+// false when it could not be asked.
+bool ForwardWindowCall(DWORD remoteId, const char* op, int argument, int* result);
+
+}  // namespace platform::core
