@@ -3,7 +3,9 @@
 # cage's whole output, Enter leaves it, a click fills an area, the keys that leave a program or reach
 # another on a desktop do nothing, a wider output is filled to its height between even bars, and the
 # only way out is the program's own: Quit, its ending screen, Enter. Then the program ends with exit
-# code 0, and cage with it.
+# code 0, and cage with it. cage offers the program both its Xwayland and itself, and SDL picks X11;
+# with "wayland" the program is told to take Wayland (SDL_VIDEODRIVER=wayland), the README's other way.
+# Usage: kiosk.sh [wayland]
 #
 # cage draws nothing on its own headless output on a machine without a GPU, so it runs nested: as a
 # window of a headless sway (software renderer), full screen on sway's one output, so that sway's
@@ -15,13 +17,17 @@
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 
+K_HOW=${1:-x11}
 K_W=1024
 K_H=768
 K_SWAY_PID=""
 K_KEYBOARD_PID=""
 K_PROGRAM_PID=""
 
-for tool in cage Xwayland sway swaymsg grim convert python3; do
+K_TOOLS=(cage sway swaymsg grim convert python3)
+# Without Xwayland the program would quietly take Wayland.
+[ "$K_HOW" = x11 ] && K_TOOLS+=(Xwayland)
+for tool in "${K_TOOLS[@]}"; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "${REALWINDOW_WL_POINTER:-}" ] || { echo "skipped: no Wayland pointer helper"; exit 77; }
@@ -80,6 +86,15 @@ k_ended() {
     rw_fail "cage ended $1: $(tail -n 5 "$RW_ART/program.log")"
 }
 
+# k_xwayland: true when cage's Xwayland runs (it starts with its first X client, and leaves cage).
+k_xwayland() {
+    local pid
+    for pid in $(pgrep -x Xwayland); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$RW_WORK/run" && return 0
+    done
+    return 1
+}
+
 k_cleanup() {
     # The program's end ends cage; cage told to end itself can fail an assertion on its way out.
     [ -n "$K_PROGRAM_PID" ] && kill -TERM "$K_PROGRAM_PID" 2>/dev/null
@@ -99,7 +114,7 @@ k_cleanup() {
     [ -n "${K_SWAY_RUNTIME:-}" ] && rm -rf "$K_SWAY_RUNTIME"
 }
 
-RW_NAME=kiosk
+RW_NAME=kiosk-$K_HOW
 RW_ART="${REALWINDOW_ARTIFACTS:-$PWD/test-artifacts/realwindow}/$RW_NAME"
 rm -rf "$RW_ART"
 mkdir -p "$RW_ART"
@@ -142,11 +157,13 @@ K_KEYBOARD_PID=$!
 
 # The README's kiosk line, "cage -- pintaloo", with the program's exit code kept (cage's own is 0
 # whatever the program's was).
+K_DRIVER=()
+[ "$K_HOW" = wayland ] && K_DRIVER=(SDL_VIDEODRIVER=wayland)
 rw_areas 1
 a=${RW_AREAS[0]}
 (cd "$RW_WORK" && exec "${K_AS[@]}" env -i PATH=/usr/bin:/bin HOME="$RW_WORK" XDG_RUNTIME_DIR="$RW_WORK/run" \
     WAYLAND_DISPLAY="$K_SWAY_RUNTIME/$K_SOCKET" WLR_BACKENDS=wayland WLR_RENDERER=pixman SDL_AUDIODRIVER=dummy \
-    cage -- /bin/sh -c '"$0" --no-music; echo $? >"$1"' "$program" "$RW_WORK/exit-code") \
+    "${K_DRIVER[@]}" cage -- /bin/sh -c '"$0" --no-music; echo $? >"$1"' "$program" "$RW_WORK/exit-code") \
     >"$RW_ART/program.log" 2>&1 &
 RW_PID=$!
 for _ in $(seq 200); do
@@ -166,6 +183,12 @@ for _ in $(seq 20); do
 done
 rw_expect intro 20 covered @
 echo "ok: the intro covers cage's whole ${K_W}x${K_H} output"
+if [ "$K_HOW" = x11 ]; then
+    k_xwayland || rw_fail "the program shows, but not through cage's Xwayland"
+else
+    k_xwayland && rw_fail "the program went through cage's Xwayland"
+fi
+echo "ok: the program is a client of cage through $K_HOW"
 
 rw_key Return
 rw_expect page1 20 page @ "$RW_SEED_PAGE"

@@ -49,9 +49,9 @@ static const struct {
     const char* name;
     uint32_t code;
 } keys[] = {
-    {"Escape", 1},     {"q", 16},        {"w", 17},       {"Return", 28},  {"Control_L", 29},
-    {"Shift_L", 42},   {"Alt_L", 56},    {"space", 57},   {"F1", 59},      {"F4", 62},
-    {"F11", 87},       {"BackSpace", 14}, {"Tab", 15},    {"Super_L", 125}, {"Delete", 111},
+    {"Escape", 1},     {"BackSpace", 14}, {"Tab", 15},      {"q", 16},      {"w", 17},
+    {"Return", 28},    {"Control_L", 29}, {"Shift_L", 42},  {"Alt_L", 56},  {"space", 57},
+    {"F1", 59},        {"F4", 62},        {"F11", 87},      {"Delete", 111}, {"Super_L", 125},
 };
 enum { KEY_COUNT = sizeof keys / sizeof keys[0] };
 
