@@ -280,9 +280,10 @@ def cmd_replaced(shot_path, ref_path):
 
 
 def cmd_varied(shot_path, box, least):
-    """A box holds at least this many different colours (a picture or text, not a flat fill)."""
-    shot = read_shot(shot_path)
-    part = region(shot, *box)
+    """A box holds at least this many different colours (a picture or text, not a flat fill; screens of
+    any size)."""
+    shot, width, _height = read_any_shot(shot_path)
+    part = region(shot, *box, width=width)
     colours = {part[i:i + 3] for i in range(0, len(part), 3)}
     print(f"{len(colours)} colours in the box")
     return 0 if len(colours) >= least else 1
