@@ -4,12 +4,15 @@
 # Skips whatever is already there.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-packages=(emscripten node-acorn nodejs npm chromium timgm6mb-soundfont librsvg2-dev fonts-dejavu-core libstb-dev
-          cmake ninja-build pkg-config build-essential)
+packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev
+          cmake ninja-build pkg-config build-essential python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# A Node.js from elsewhere (with its own npm) will do; Debian's otherwise.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
