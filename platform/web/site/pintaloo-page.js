@@ -125,10 +125,22 @@
 
   // ---- the keys
   const passKeys = new Set(["F5", "F11", "F12"]);
+  // Called directly: ccall would take the program's sleep for a call of its own still running.
+  const encoder = new TextEncoder();
+  function translateKey(name, ctrl) {
+    const bytes = encoder.encode(name);
+    const at = Module._malloc(bytes.length + 1);
+    if (!at) return 0;
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    const code = Module._pintaloo_translate_key(at, ctrl ? 1 : 0);
+    Module._free(at);
+    return code;
+  }
   function key(e, down) {
     if (passKeys.has(e.key) || !Module.calledRun) return;
     const ctrl = e.ctrlKey || e.metaKey;
-    const code = Module.ccall("pintaloo_translate_key", "number", ["string", "number"], [e.key, ctrl ? 1 : 0]);
+    const code = translateKey(e.key, ctrl);
     const vk = code & 0xffff;
     if (!vk) return;
     if (ctrl && down) return;  // the browser's own shortcuts
