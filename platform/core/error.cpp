@@ -68,6 +68,7 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
     {ENOSPC, ERROR_DISK_FULL},
     {EDQUOT, ERROR_DISK_FULL},
+    {EFBIG, ERROR_DISK_FULL},  // over the file-size limit (SIGXFSZ ignored): as a full disk
     {EWOULDBLOCK, ERROR_SHARING_VIOLATION},
     {EEXIST, ERROR_FILE_EXISTS},
     {EBADF, ERROR_INVALID_HANDLE},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/window_system.h"
+#include "platform/window/window_system.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 
