@@ -1,14 +1,16 @@
-// The browser's entry: the page has mounted the working folder and started the program; the host,
-// the embedded resources, the page's timer and then the program.
+// The browser's entry: the page has mounted the working folder and filled it from the store; the
+// folder is seeded, then the host, the embedded resources, the page's timer and the program.
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 #include "platform/resource_table.h"
 #include "platform/web/web_folder.h"
 #include "platform/web/web_host.h"
+#include "platform/web/web_store.h"
 #include "platform/web/web_timer.h"
 #include "platform/window.h"
 
@@ -28,6 +30,9 @@ EM_JS(void, pintaloo_js_ended, (int code), { Module.pintaloo.ended(code); });
 int main() {
     if (!platform::web::SeedWorkingFolder(kPristineFolder, kWorkingFolder))
         std::fprintf(stderr, "pintaloo: some pages could not be copied into the working folder\n");
+    // The seeded pages are stored at once, so a first visit's pages are there on the next.
+    if (const int error = platform::web::StoreWorkingFolder())
+        std::fprintf(stderr, "pintaloo: the pages could not be stored in this browser (%s)\n", std::strerror(error));
     if (chdir(kWorkingFolder) != 0) std::fprintf(stderr, "pintaloo: no working folder\n");
     int exitCode = 0;
     {

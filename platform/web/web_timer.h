@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 
 namespace platform::web {
 

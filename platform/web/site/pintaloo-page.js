@@ -221,19 +221,24 @@
   }
 
   // ---- the working folder in IndexedDB
-  let syncing = false, syncAgain = false, quotaSaid = false;
+  // One store round at a time; a request made during one waits for the next, which then has its change.
+  let syncing = false;
+  let waiting = [];
   function syncOut(done) {
-    if (!Module.calledRun) return;
-    if (syncing) { syncAgain = true; return; }
+    if (!Module.calledRun) {
+      if (done) done(null);
+      return;
+    }
+    if (done) waiting.push(done);
+    else if (!syncing) waiting.push(null);
+    if (syncing) return;
     syncing = true;
+    const round = waiting;
+    waiting = [];
     Module.FS.syncfs(false, (err) => {
       syncing = false;
-      if (err && !quotaSaid) {
-        quotaSaid = true;
-        console.error("pintaloo: the pages could not be stored in this browser: " + err);
-      }
-      if (done) done(err);
-      if (syncAgain) { syncAgain = false; syncOut(); }
+      for (const d of round) if (d) d(err || null);
+      if (waiting.length) syncOut();
     });
   }
 
@@ -345,8 +350,9 @@
         });
       }],
       onRuntimeInitialized: () => {
-        // Until each save waits for the store itself, what the program writes is stored within a second.
-        setInterval(syncOut, 1000);
+        // A page's save waits for the store (platform/web/web_store.cpp); anything else the program
+        // writes in place, such as its printer setting, is stored within a few seconds.
+        setInterval(syncOut, 3000);
       },
     };
     const script = document.createElement("script");

@@ -1,2 +1,73 @@
+// The pages in the browser's store: a coloured page is there after a reload, and after the server
+// has gone (the service worker brings the site, the store the page).
 "use strict";
-module.exports = {};
+const P = require("../lib/program.js");
+
+// Colours page 1 as the scenario's click does, then moves on to page 2, which saves page 1.
+async function colourPageOne(page, opts) {
+  await P.settle(page);
+  await P.click(page, 510, 565);
+  await P.settle(page);
+  await P.click(page, 600, 200);
+  await P.settle(page);
+  await P.expectScreen(page, opts, "fill-click");
+  await page.keyboard.press("ArrowRight");
+  await P.settle(page);
+}
+
+// After the intro, page 1 as it was left: coloured, not the page as shipped.
+async function expectColouredPageOne(page, opts) {
+  await P.waitForIntro(page);
+  await P.settle(page);
+  await P.click(page, 510, 565);
+  await P.settle(page);
+  await P.expectScreen(page, opts, "fill-click");
+}
+
+module.exports = {
+  async pageKeptAfterReload(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const browser = await lib.launch();
+    try {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await P.waitForIntro(page);
+      await colourPageOne(page, opts);
+      // At once: the page move's save waited for the store.
+      await page.reload();
+      await expectColouredPageOne(page, opts);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  },
+
+  async pageKeptOffline(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const browser = await lib.launch();
+    let serverUp = true;
+    try {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await P.waitForIntro(page);
+      // The service worker has the whole site before the network goes.
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller)
+          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
+      });
+      await colourPageOne(page, opts);
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+      serverUp = false;
+      await page.reload();
+      await expectColouredPageOne(page, opts);
+      // And the site really came from the cache: the server is gone.
+      const status = await page.evaluate(() => fetch("index.html", { cache: "no-store" }).then((r) => r.status, () => -1));
+      if (status !== 200) throw new Error(`the service worker did not answer for index.html (${status})`);
+    } finally {
+      await browser.close();
+      if (serverUp) server.close();
+    }
+  },
+};
