@@ -66,6 +66,27 @@ module.exports = {
     }
   },
 
+  // The first tap asks for full screen (a browser grants it only inside a gesture), and the
+  // colouring screen shows the program's own cursor on the canvas.
+  async fullScreenOnFirstTapAndTheProgramsCursor(opts, lib) {
+    const { page, close } = await open(opts, lib);
+    try {
+      await P.settle(page);
+      const before = await page.evaluate(() => ({ full: !!document.fullscreenElement, want: Module.pintaloo.wantFullScreen,
+                                                  cursor: document.getElementById("screen").style.cursor }));
+      if (before.full || !before.want) throw new Error(`before the first tap: ${JSON.stringify(before)}`);
+      if (/url\(/.test(before.cursor)) throw new Error(`the intro shows the colouring cursor: ${before.cursor}`);
+      await P.tap(page, 510, 565);
+      await P.settle(page);
+      const after = await page.evaluate(() => ({ full: !!document.fullscreenElement,
+                                                 cursor: document.getElementById("screen").style.cursor }));
+      if (!after.full) throw new Error("the first tap did not ask for full screen");
+      if (!/^url\("?data:image\/png/.test(after.cursor)) throw new Error(`the colouring screen's cursor is ${after.cursor}`);
+    } finally {
+      await close();
+    }
+  },
+
   // A second finger on the intro's button while the first rests elsewhere does nothing.
   async secondFingerDoesNothing(opts, lib) {
     const { page, close } = await open(opts, lib);
