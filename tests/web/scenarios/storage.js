@@ -70,4 +70,50 @@ module.exports = {
       if (serverUp) server.close();
     }
   },
+
+  // A store that refuses (its quota used up) fails the save: the program says so once, and a
+  // reload finds the page as it was last stored.
+  async refusedSaveFailsOnce(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const browser = await lib.launch();
+    try {
+      const page = await browser.newPage();
+      const refusals = [];
+      page.on("console", (m) => { if (/store refused/.test(m.text())) refusals.push(m.text()); });
+      await page.goto(url);
+      await P.waitForIntro(page);
+      await P.settle(page);
+      await P.click(page, 510, 565);
+      await P.settle(page);
+      await P.click(page, 600, 200);
+      await P.settle(page);
+      // The store full from here on, as IndexedDB says it when the site's quota is used up.
+      await page.evaluate(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
+      });
+      await page.keyboard.press("ArrowRight");  // saves page 1: refused
+      await P.settle(page);
+      if (refusals.length !== 1) throw new Error(`the store's refusal was seen ${refusals.length} times`);
+      const withBox = await P.screenRgb(page);
+      await P.savePng(page, withBox, require("path").join(opts.artifacts, "refused-save.png"));
+      let differs = true;
+      try { await P.expectScreen(page, opts, "page2", withBox); differs = false; } catch (_) { /* the box is up */ }
+      if (!differs) throw new Error("the refused save was not said");
+      await page.keyboard.press("Enter");
+      await P.settle(page);
+      await P.expectScreen(page, opts, "page2");
+      await page.keyboard.press("ArrowLeft");  // saves page 2, refused again: not said again
+      await P.settle(page);
+      await P.expectScreen(page, opts, "fill-click");
+      await page.reload();  // a fresh page: the store takes writes again
+      await P.waitForIntro(page);
+      await P.settle(page);
+      await P.click(page, 510, 565);
+      await P.settle(page);
+      await P.expectScreen(page, opts, "page1");
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  },
 };
