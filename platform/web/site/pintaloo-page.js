@@ -75,6 +75,7 @@
     cursorX: SCREEN_W >> 1,
     cursorY: SCREEN_H >> 1,
     presents: 0,
+    effects: 0,  // sound effects started, for the tests
     screen,
     wantFullScreen: false,
   };
@@ -210,6 +211,7 @@
       source.onended = () => { if (effect === request) effect = null; };
       request.source = source;
       source.start();
+      ++host.effects;
     };
     const key = fingerprint(bytes);
     const known = decoded.get(key);

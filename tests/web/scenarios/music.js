@@ -47,4 +47,25 @@ module.exports = {
       server.close();
     }
   },
+
+  // The sound effects: none before the first gesture (the browser would not play it), then the
+  // program's sounds from its WAVE resources through Web Audio.
+  async effectsAfterTheFirstGesture(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const browser = await lib.launch();
+    try {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await P.waitForIntro(page);
+      await P.settle(page);
+      await P.click(page, 510, 565);
+      await P.settle(page);
+      const before = await page.evaluate(() => Module.pintaloo.effects);
+      await P.click(page, 47, 205);  // a colour: the click sound
+      await page.waitForFunction((n) => Module.pintaloo.effects > n, { timeout: 5000 }, before);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  },
 };
