@@ -163,6 +163,9 @@
   document.addEventListener("visibilitychange", () => setActive(!document.hidden && document.hasFocus()));
   window.addEventListener("blur", () => setActive(false));
   window.addEventListener("focus", () => setActive(!document.hidden));
+  // PENDING: a tab closed mid-page loses the colouring since the last page move (the program saves
+  // at page moves and at its own end, and a closing page cannot wait for either). Until the program
+  // can be asked to save without ending, what is already saved is written out here.
   window.addEventListener("pagehide", () => syncOut());
 
   // ---- cursors
@@ -314,7 +317,7 @@
     printEnd() {
       if (!printArea.childElementCount) return false;
       host.printed = (host.printed || 0) + 1;
-      if (!navigator.webdriver) window.print();
+      window.print();  // blocks until the browser's print dialog closes; the program waits as for a printer
       return true;
     },
     ended(code) {
