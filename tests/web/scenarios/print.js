@@ -20,6 +20,12 @@ module.exports = {
     const browser = await lib.launch();
     try {
       const page = await browser.newPage();
+      // The browser's print dialog, which a headless browser never closes, stands in as a recorder;
+      // page.pdf then prints what the dialog would.
+      await page.evaluateOnNewDocument(() => {
+        window.printDialogs = 0;
+        window.print = () => { ++window.printDialogs; };
+      });
       await page.goto(url);
       await P.waitForIntro(page);
       await P.settle(page);
@@ -43,6 +49,8 @@ module.exports = {
         return { count: 1, width: c.width, height: c.height, margin: x, edge: x < c.width ? at(x, y) : null };
       });
       if (sheet.count !== 1) throw new Error(`the print area holds ${sheet.count} sheets`);
+      const dialogs = await page.evaluate(() => window.printDialogs);
+      if (dialogs !== 1) throw new Error(`the print dialog opened ${dialogs} times`);
       if (!(sheet.width > sheet.height)) throw new Error(`the print image is not landscape: ${sheet.width} x ${sheet.height}`);
       if (!sheet.edge || sheet.edge.join() !== "0,0,0") throw new Error(`the print image has no black frame: ${JSON.stringify(sheet)}`);
       await page.emulateMediaType("print");
