@@ -1,6 +1,7 @@
 // The Linux build's screens for the browser's pixel comparison: the whole program on the headless
 // host walks through scenario.txt and writes each `shot` as NAME.rgb (1024 x 768, 3 bytes a pixel,
-// top row first). usage: web_reference_screens SCENARIO PRISTINE_DATA OUT_DIR
+// top row first), and says how many frames the host was shown on the way to each (frames.txt), for
+// the browser's figures. usage: web_reference_screens SCENARIO PRISTINE_DATA OUT_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     program.Start();
     std::string line;
     int failures = 0;
+    std::ofstream frames(out / "frames.txt");
+    int presentsBefore = 0;
     while (std::getline(scenario, line)) {
         std::istringstream words(line);
         std::string step;
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
             std::string name;
             words >> name;
             if (!WriteScreen(program, out / (name + ".rgb"))) ++failures;
+            const int presents = program.Host().Presents();
+            frames << name << ' ' << presents - presentsBefore << '\n';
+            presentsBefore = presents;
         } else if (step == "click" || step == "tap") {
             int x = 0, y = 0;
             words >> x >> y;
