@@ -14,8 +14,10 @@ prefix=$(realpath -m -- "$2")
 [ "$prefix" != / ] || { echo "install: refusing to install into /" >&2; exit 2; }
 manifest_name=lib/pintaloo/installed-files
 
-stage="$build/install-stage"
-rm -rf -- "$stage"
+# A stage of its own: two installs from one build (a test's and a parent's) never share one.
+stage=$(mktemp -d "$build/install-stage.XXXXXX")
+list=$(mktemp "${TMPDIR:-/tmp}/pintaloo-install.XXXXXX")
+trap 'rm -rf -- "$stage" "$list"' EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
 root="$stage$prefix"
 [ -d "$root" ] || { echo "install: nothing was staged in $root" >&2; exit 1; }
@@ -37,8 +39,6 @@ for path in "${check[@]}"; do
     fi
 done
 
-list=$(mktemp "${TMPDIR:-/tmp}/pintaloo-install.XXXXXX")
-trap 'rm -f "$list"' EXIT
 # Folders first, recording only the ones an install made: uninstall leaves the others. An update
 # keeps what the earlier install made and put there.
 [ ! -f "$prefix/$manifest_name" ] || grep -E '^[df] ' "$prefix/$manifest_name" >>"$list" || true
@@ -64,5 +64,4 @@ echo "f $manifest_name" >>"$list"
 sort -u -o "$list" "$list"
 $sudo cp -- "$list" "$prefix/$manifest_name"
 $sudo chmod 644 -- "$prefix/$manifest_name"
-rm -rf -- "$stage"
 echo "install: $count files in $prefix"

@@ -5,22 +5,15 @@
 #include "platform/window/window_system.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
+#include "platform/print/print_drawing.h"
 
 namespace platform::print {
 namespace {
 
 using namespace layout;
+using namespace drawing;
 
 constexpr const char* kClassName = "#printnotice";
-// The print dialog's colours.
-constexpr COLORREF kSky = RGB(143, 200, 236);
-constexpr COLORREF kBrown = RGB(107, 59, 24);
-constexpr COLORREF kOrange = RGB(255, 176, 0);
-constexpr COLORREF kCream = RGB(255, 246, 216);
-constexpr COLORREF kInk = RGB(59, 29, 14);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kGreen = RGB(60, 190, 80);
-constexpr COLORREF kGreenEdge = RGB(15, 77, 18);
 constexpr RECT kOk{352, 604, 672, 694};
 constexpr int kReasonTop = 200;
 constexpr int kLineHeight = 40;
@@ -32,26 +25,6 @@ struct NoticeState {
     HFONT text = nullptr;
     HFONT hint = nullptr;
 };
-
-void Fill(HDC hdc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(hdc, &r, brush);
-    DeleteObject(brush);
-}
-
-SIZE Extent(HDC hdc, HFONT font, const std::string& text) {
-    SelectObject(hdc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
-
-void Centred(HDC hdc, HFONT font, COLORREF colour, const std::string& text, const RECT& r) {
-    const SIZE size = Extent(hdc, font, text);
-    SetTextColor(hdc, colour);
-    TextOutA(hdc, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2, text.c_str(),
-             static_cast<int>(text.size()));
-}
 
 // Words to lines that fit the panel; a word longer than a line (a folder's path) is cut where it must be.
 std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width) {
@@ -94,17 +67,17 @@ void Paint(HWND hwnd, const NoticeState& state) {
     Fill(hdc, kPanel, kBrown);
     Fill(hdc, RECT{kPanel.left + 6, kPanel.top + 6, kPanel.right - 6, kPanel.bottom - 6}, kOrange);
     Fill(hdc, RECT{kPanel.left + 12, kPanel.top + 12, kPanel.right - 12, kPanel.bottom - 12}, kCream);
-    Centred(hdc, state.big, kInk, state.title, RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
+    CentredText(hdc, state.big, kInk, state.title, RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
     int y = kReasonTop;
     for (const std::string& line : Wrapped(hdc, state.text, state.reason, kListRight - kListLeft)) {
         if (y + kLineHeight > kOk.top - 20) break;
-        Centred(hdc, state.text, kInk, line, RECT{kListLeft, y, kListRight, y + kLineHeight});
+        CentredText(hdc, state.text, kInk, line, RECT{kListLeft, y, kListRight, y + kLineHeight});
         y += kLineHeight;
     }
     Fill(hdc, kOk, kGreenEdge);
     Fill(hdc, RECT{kOk.left + 5, kOk.top + 5, kOk.right - 5, kOk.bottom - 5}, kGreen);
-    Centred(hdc, state.big, kWhite, "OK", kOk);
-    Centred(hdc, state.hint, kInk, "Enter or OK goes back to the picture", RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    CentredText(hdc, state.big, kWhite, "OK", kOk);
+    CentredText(hdc, state.hint, kInk, "Enter or OK goes back to the picture", RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
     BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
     SelectObject(hdc, oldFont);
     SelectObject(hdc, oldBitmap);
@@ -112,8 +85,6 @@ void Paint(HWND hwnd, const NoticeState& state) {
     DeleteDC(hdc);
     EndPaint(hwnd, &ps);
 }
-
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<NoticeState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/clock/session_end.h"
@@ -34,7 +35,7 @@ public:
     }
     void SleepMicros(std::uint64_t us) override {
         timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>((us % 1000000u) * 1000u)};
-        while (nanosleep(&ts, &ts) != 0) {
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
         }
     }
     void WaitForEvents(std::uint32_t timeoutMs) override { SleepMicros(std::uint64_t{timeoutMs} * 1000u); }

@@ -341,7 +341,7 @@ TEST(BuiltInSynthTest, RendersTheReverbTailThenRestsUntilTheNextNote) {
     std::vector<std::int16_t> buffer(1024, 0);
     synth.Post(0x7F3C90);
     synth.MixInto(buffer.data(), 512);
-    synth.PostReset();  // every voice ends at once
+    synth.PostReset();  // the voice fades along its release, then the reverb rings on
     auto quietBuffers = [&](int count) {
         const std::int64_t before = synth.RenderedFrames();
         for (int i = 0; i < count; ++i) {
@@ -350,10 +350,16 @@ TEST(BuiltInSynthTest, RendersTheReverbTailThenRestsUntilTheNextNote) {
         }
         return synth.RenderedFrames() - before;
     };
-    // 1.5 s after the last voice: the reverb's tail is still rendered.
+    // 1.5 s after the reset the release and the reverb's tail are still rendered.
     EXPECT_EQ(quietBuffers(129), 129 * 512);
-    // Past 2 s, nothing more.
-    quietBuffers(60);
+    // Within a few seconds the synthesizer comes to rest, and then renders nothing more.
+    int buffers = 129;
+    while (!synth.Idle() && buffers < 1000) {
+        quietBuffers(1);
+        ++buffers;
+    }
+    ASSERT_TRUE(synth.Idle()) << "the synthesizer never came to rest";
+    EXPECT_GE(buffers * kBufferUs, 2'000'000) << "the tail was cut short";
     EXPECT_EQ(quietBuffers(100), 0) << "the synthesizer still renders long after the last note";
     // The next note wakes it.
     synth.Post(0x7F3C90);

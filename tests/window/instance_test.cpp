@@ -108,8 +108,15 @@ TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds)
         GTEST_SKIP() << planted << " exists already";
     ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
     ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
+    // The build may sit where the other account cannot go (root's home): it runs a copy of the probe.
+    std::string copies = "/tmp/pintaloo-probe-XXXXXX";
+    ASSERT_NE(mkdtemp(copies.data()), nullptr);
+    const RemovedAtEnd removedCopies{copies};
+    ASSERT_EQ(chmod(copies.c_str(), 0755), 0);
+    const std::string probe = copies + "/instance_probe";
+    ASSERT_EQ(std::system(("cp " + std::string(INSTANCE_PROBE) + " " + probe).c_str()), 0);
     const std::vector<const char*> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                               "env", "-u", "HOME", "-u", "XDG_RUNTIME_DIR", INSTANCE_PROBE};
+                                               "env", "-u", "HOME", "-u", "XDG_RUNTIME_DIR", probe.c_str()};
     Child first = Spawn(asNobody);
     ASSERT_GT(first.pid, 0);
     EXPECT_EQ(Line(first.out), "first");
