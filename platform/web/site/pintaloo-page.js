@@ -296,8 +296,10 @@
     playWave: playEffect,
     stopWave: stopEffect,
     heartbeatTimer: 0,
+    // The program's timers in batches: each tick still carries its own due time, and the music is
+    // placed that far ahead (pintaloo-music.js), so a beat every 20 ms loses no timing.
     heartbeat(on) {
-      if (on && !host.heartbeatTimer) host.heartbeatTimer = setInterval(() => Module._pintaloo_timer_heartbeat(), 5);
+      if (on && !host.heartbeatTimer) host.heartbeatTimer = setInterval(() => Module._pintaloo_timer_heartbeat(), 20);
       if (!on && host.heartbeatTimer) {
         clearInterval(host.heartbeatTimer);
         host.heartbeatTimer = 0;
