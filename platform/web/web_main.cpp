@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/timer/timer_service.h"
 #include "platform/resource_table.h"
 #include "platform/web/web_folder.h"
 #include "platform/web/web_host.h"
-#include "platform/web/web_store.h"
 #include "platform/web/web_timer.h"
 #include "platform/window.h"
 
@@ -30,9 +28,8 @@ EM_JS(void, pintaloo_js_ended, (int code), { Module.pintaloo.ended(code); });
 int main() {
     if (!platform::web::SeedWorkingFolder(kPristineFolder, kWorkingFolder))
         std::fprintf(stderr, "pintaloo: some pages could not be copied into the working folder\n");
-    // The seeded pages are stored at once, so a first visit's pages are there on the next.
-    if (const int error = platform::web::StoreWorkingFolder())
-        std::fprintf(stderr, "pintaloo: the pages could not be stored in this browser (%s)\n", std::strerror(error));
+    // The seeded pages go to the store with the first save; until then they are the pristine pages,
+    // which the next visit seeds again, so the intro need not wait for the store.
     if (chdir(kWorkingFolder) != 0) std::fprintf(stderr, "pintaloo: no working folder\n");
     int exitCode = 0;
     {
