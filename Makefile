@@ -52,3 +52,14 @@ deb: deb-deps
 
 clean:
 	@rm -rf $(BUILD)
+
+# The browser build: build-web/site/, a static site. `make serve-web` shows it on 127.0.0.1:8080.
+.PHONY: web-deps web serve-web
+web-deps:
+	@bash scripts/install-web-deps.sh
+
+web: web-deps
+	@bash scripts/build-web.sh build-web
+
+serve-web: web
+	@node tests/web/serve.js build-web/site $(or $(PORT),8080)

@@ -1,0 +1,82 @@
+// The music on the page's side: the synthesizer's worklet, the SoundFont (fetched once the intro is
+// on screen, then kept by the service worker), and the program's MIDI messages stamped with the
+// audio frame they are due at.
+"use strict";
+
+(function () {
+  const assets = window.PINTALOO_ASSETS;
+  // Messages are due this long after their tick, so a tick that runs late still lands in time.
+  const LEAD_SECONDS = 0.12;
+  const soundFont = fetch(assets["soundfont.sf2"]).then((r) => {
+    if (!r.ok) throw new Error(`the SoundFont did not load (${r.status})`);
+    return r.arrayBuffer();
+  });
+  soundFont.catch((err) => console.warn(`pintaloo: no music: ${err.message}`));
+
+  let context = null, node = null, attaching = null;
+  // Before the synthesizer is ready the music is silent, but each channel's instrument and
+  // controllers are kept, so a song already playing sounds right once it is.
+  const channelState = new Map();
+
+  function remember(message) {
+    const kind = message & 0xf0;
+    if (kind === 0xc0 || kind === 0xb0 || kind === 0xe0) {
+      const key = kind === 0xb0 ? `${message & 0xff}:${(message >> 8) & 0x7f}` : `${message & 0xff}`;
+      channelState.set(key, message);
+    }
+  }
+
+  function frameFor(dueMs) {
+    const rate = context.sampleRate;
+    const ts = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
+    let seconds;
+    if (dueMs >= 0 && ts && ts.performanceTime > 0) seconds = ts.contextTime + (dueMs - ts.performanceTime) / 1000;
+    else seconds = context.currentTime;
+    return Math.round((seconds + LEAD_SECONDS) * rate);
+  }
+
+  const music = {
+    peak: 0,       // the output's peak in the last report, for the tests
+    reports: 0,
+    ready: false,
+    attach(ctx) {
+      if (attaching) return attaching;
+      context = ctx;
+      music.context = ctx;
+      attaching = ctx.audioWorklet.addModule(assets["libfluidsynth.js"])
+        .then(() => ctx.audioWorklet.addModule(assets["js-synthesizer.worklet.js"]))
+        .then(() => ctx.audioWorklet.addModule(assets["pintaloo-worklet.js"]))
+        .then(() => {
+          node = new AudioWorkletNode(ctx, "pintaloo-synth", { numberOfInputs: 0, outputChannelCount: [2] });
+          node.port.onmessage = (e) => {
+            const d = e.data;
+            if (d.type === "level") {
+              music.peak = d.peak;
+              ++music.reports;
+            } else if (d.type === "ready") {
+              music.ready = true;
+              const frame = frameFor(-1);
+              for (const message of channelState.values()) node.port.postMessage({ type: "midi", message, frame });
+            } else if (d.type === "error") {
+              console.warn(`pintaloo: no music: ${d.text}`);
+            }
+          };
+          node.connect(ctx.destination);
+          return soundFont;
+        })
+        .then((bytes) => node.port.postMessage({ type: "soundfont", bytes: bytes.slice(0) }))
+        .catch((err) => console.warn(`pintaloo: no music: ${err.message || err}`));
+      return attaching;
+    },
+    send(message, dueMs) {
+      remember(message);
+      if (!node || !music.ready) return;
+      node.port.postMessage({ type: "midi", message, frame: frameFor(dueMs) });
+    },
+    reset() {
+      channelState.clear();
+      if (node) node.port.postMessage({ type: "reset" });
+    },
+  };
+  window.PintalooMusic = music;
+})();

@@ -1,0 +1,388 @@
+// The page's half of the browser host: the canvas, the pointer and the keys, activation, cursors,
+// the working folder in IndexedDB, sound effects, printing and the single tab. The program reaches
+// it as Module.pintaloo (platform/web/*.cpp); index.html names the build's files in PINTALOO_ASSETS.
+"use strict";
+
+(function () {
+  const assets = window.PINTALOO_ASSETS;
+  const SCREEN_W = 1024;
+  const SCREEN_H = 768;
+  const WORK = "/pintaloo";
+  // Input record kinds, as platform/web/web_host.cpp reads them.
+  const MOVE = 0, DOWN = 1, UP = 2, KEY_DOWN = 3, KEY_UP = 4, ACTIVATE = 6, DEACTIVATE = 7;
+
+  const view = document.getElementById("screen");
+  const viewContext = view.getContext("2d", { alpha: false });
+  // The program's screen at its own size; the visible canvas shows it scaled.
+  const screen = document.createElement("canvas");
+  screen.width = SCREEN_W;
+  screen.height = SCREEN_H;
+  const screenContext = screen.getContext("2d", { alpha: false, willReadFrequently: true });
+  let box = { left: 0, top: 0, width: SCREEN_W, height: SCREEN_H };
+
+  function message(text) {
+    const note = document.getElementById("note");
+    note.textContent = text;
+    note.hidden = false;
+  }
+
+  // ---- layout: the screen as large as the window allows, its proportions kept, black around it
+  function layout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    const scale = Math.min(w / SCREEN_W, h / SCREEN_H);
+    const cssW = Math.round(SCREEN_W * scale), cssH = Math.round(SCREEN_H * scale);
+    box = { left: Math.floor((w - cssW) / 2), top: Math.floor((h - cssH) / 2), width: cssW, height: cssH };
+    Object.assign(view.style, { left: box.left + "px", top: box.top + "px", width: cssW + "px", height: cssH + "px" });
+    // The canvas has a pixel for each of the display's, so the screen is sharp on a dense display.
+    const dpr = window.devicePixelRatio || 1;
+    view.width = Math.max(1, Math.round(cssW * dpr));
+    view.height = Math.max(1, Math.round(cssH * dpr));
+    redraw();
+  }
+
+  function redraw() {
+    // A whole-number scale copies pixels as they are; any other is smoothed rather than uneven.
+    const sx = view.width / SCREEN_W;
+    viewContext.imageSmoothingEnabled = Math.abs(sx - Math.round(sx)) > 1e-6;
+    viewContext.imageSmoothingQuality = "high";
+    viewContext.drawImage(screen, 0, 0, view.width, view.height);
+  }
+
+  // ---- the wait: the program's idle time is the page's
+  const input = [];
+  let resume = null, waitTimer = 0, wakePending = false;
+  function resumeNow() {
+    const r = resume;
+    if (!r) return;
+    resume = null;
+    clearTimeout(waitTimer);
+    r();
+  }
+  function wake() {
+    // Never from inside the program's own call: the program resumes once the page's turn ends.
+    if (resume) Promise.resolve().then(resumeNow);
+    else wakePending = true;
+  }
+  function queue(kind, x, y, button, vk, ch) {
+    input.push([kind, x, y, button, vk, ch]);
+    wake();
+  }
+
+  // ---- the pointer: mouse, touch and pen alike; only the first finger counts
+  let pointerId = null;
+  let firstGesture = true;
+  const host = {
+    cursorX: SCREEN_W >> 1,
+    cursorY: SCREEN_H >> 1,
+    presents: 0,
+    effects: 0,  // sound effects started, for the tests
+    screen,
+    wantFullScreen: false,
+  };
+  function toScreen(e) {
+    const x = Math.floor(((e.clientX - box.left) / box.width) * SCREEN_W);
+    const y = Math.floor(((e.clientY - box.top) / box.height) * SCREEN_H);
+    host.cursorX = Math.min(SCREEN_W - 1, Math.max(0, x));
+    host.cursorY = Math.min(SCREEN_H - 1, Math.max(0, y));
+  }
+  function buttonOf(e) {
+    return e.button === 2 ? 1 : e.button === 1 ? 2 : 0;
+  }
+  function gesture() {
+    startAudio();
+    if (firstGesture) {
+      firstGesture = false;
+      if (host.wantFullScreen && !document.fullscreenElement && document.documentElement.requestFullscreen)
+        document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+  view.addEventListener("pointerdown", (e) => {
+    e.preventDefault();
+    if (!e.isPrimary || pointerId !== null) return;
+    pointerId = e.pointerId;
+    try { view.setPointerCapture(e.pointerId); } catch (_) { /* a pen lifted already */ }
+    gesture();
+    toScreen(e);
+    queue(MOVE, host.cursorX, host.cursorY, 0, 0, 0);
+    queue(DOWN, host.cursorX, host.cursorY, buttonOf(e), 0, 0);
+  });
+  view.addEventListener("pointermove", (e) => {
+    if (!e.isPrimary) return;
+    if (e.pointerType !== "mouse" && pointerId !== e.pointerId) return;
+    toScreen(e);
+    queue(MOVE, host.cursorX, host.cursorY, 0, 0, 0);
+  });
+  function pointerEnd(e) {
+    if (e.pointerId !== pointerId) return;
+    pointerId = null;
+    toScreen(e);
+    queue(UP, host.cursorX, host.cursorY, buttonOf(e), 0, 0);
+  }
+  view.addEventListener("pointerup", pointerEnd);
+  view.addEventListener("pointercancel", pointerEnd);
+  for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
+    document.addEventListener(type, (e) => e.preventDefault());
+  document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+
+  // ---- the keys
+  const passKeys = new Set(["F5", "F11", "F12"]);
+  // Called directly: ccall would take the program's sleep for a call of its own still running.
+  const encoder = new TextEncoder();
+  function translateKey(name, ctrl) {
+    const bytes = encoder.encode(name);
+    const at = Module._malloc(bytes.length + 1);
+    if (!at) return 0;
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    const code = Module._pintaloo_translate_key(at, ctrl ? 1 : 0);
+    Module._free(at);
+    return code;
+  }
+  function key(e, down) {
+    if (passKeys.has(e.key) || !Module.calledRun) return;
+    const ctrl = e.ctrlKey || e.metaKey;
+    const code = translateKey(e.key, ctrl);
+    const vk = code & 0xffff;
+    if (!vk) return;
+    if (ctrl && down) return;  // the browser's own shortcuts
+    e.preventDefault();
+    if (down) gesture();
+    queue(down ? KEY_DOWN : KEY_UP, host.cursorX, host.cursorY, 0, vk, down ? ((code >> 16) & 0xff) | (e.repeat ? 256 : 0) : 0);
+  }
+  window.addEventListener("keydown", (e) => key(e, true));
+  window.addEventListener("keyup", (e) => key(e, false));
+
+  // ---- activation: a hidden tab or a window without the focus is a window another took over
+  let active = true;
+  function setActive(on) {
+    if (on === active) return;
+    active = on;
+    queue(on ? ACTIVATE : DEACTIVATE, 0, 0, 0, 0, 0);
+    if (!on) syncOut();
+  }
+  document.addEventListener("visibilitychange", () => setActive(!document.hidden && document.hasFocus()));
+  window.addEventListener("blur", () => setActive(false));
+  window.addEventListener("focus", () => setActive(!document.hidden));
+  // PENDING: a tab closed mid-page loses the colouring since the last page move (the program saves
+  // at page moves and at its own end, and a closing page cannot wait for either). Until the program
+  // can be asked to save without ending, what is already saved is written out here.
+  window.addEventListener("pagehide", () => syncOut());
+
+  // ---- cursors
+  const cursors = new Map();
+  let cursorCss = "default";
+  function setCursor(css) {
+    if (css === cursorCss) return;
+    cursorCss = css;
+    view.style.cursor = css;
+  }
+
+  // ---- sound effects: one channel, a new sound replaces the one playing
+  let audio = null;
+  let effect = null;  // the source playing, or the request waiting for its decoding
+  const decoded = new Map();
+  function startAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context({ latencyHint: "interactive" });
+    audio.resume().catch(() => {});
+    if (window.PintalooMusic) window.PintalooMusic.attach(audio);
+  }
+  function fingerprint(bytes) {
+    let h = 2166136261;
+    for (let i = 0; i < bytes.length; i += 7) h = Math.imul(h ^ bytes[i], 16777619);
+    return bytes.length + ":" + (h >>> 0);
+  }
+  function stopEffect() {
+    if (effect && effect.source) {
+      try { effect.source.stop(); } catch (_) { /* ended already */ }
+    }
+    effect = null;
+  }
+  function playEffect(bytes, loop) {
+    stopEffect();
+    if (!audio) return;  // before the first gesture the browser plays nothing
+    const request = { source: null };
+    effect = request;
+    const start = (buffer) => {
+      if (effect !== request) return;
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      source.connect(audio.destination);
+      source.onended = () => { if (effect === request) effect = null; };
+      request.source = source;
+      source.start();
+      ++host.effects;
+    };
+    const key = fingerprint(bytes);
+    const known = decoded.get(key);
+    if (known) return start(known);
+    audio.decodeAudioData(bytes.buffer).then((buffer) => {
+      decoded.set(key, buffer);
+      start(buffer);
+    }, () => { if (effect === request) effect = null; });
+  }
+
+  // ---- the working folder in IndexedDB
+  // One store round at a time; a request made during one waits for the next, which then has its change.
+  let syncing = false;
+  let waiting = [];
+  function syncOut(done) {
+    if (!Module.calledRun) {
+      if (done) done(null);
+      return;
+    }
+    if (done) waiting.push(done);
+    else if (!syncing) waiting.push(null);
+    if (syncing) return;
+    syncing = true;
+    const round = waiting;
+    waiting = [];
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      for (const d of round) if (d) d(err || null);
+      if (waiting.length) syncOut();
+    });
+  }
+
+  // ---- printing: the pages in the print area, then the browser's print dialog
+  const printArea = document.getElementById("print-area");
+  Object.assign(host, {
+    present(rgba, width, height) {
+      screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      redraw();
+      if (++host.presents === 1) {
+        document.body.classList.add("running");
+        // The music's synthesizer and SoundFont come once the intro is on screen.
+        setTimeout(loadMusic, 0);
+      }
+    },
+    wait(timeoutMs, wakeUp) {
+      resume = wakeUp;
+      if (timeoutMs >= 0) waitTimer = setTimeout(resumeNow, timeoutMs);
+    },
+    wake,
+    takeWake() {
+      const pending = wakePending;
+      wakePending = false;
+      return pending;
+    },
+    takeInput(records, max) {
+      const n = Math.min(max, input.length);
+      for (let i = 0; i < n; ++i) records.set(input[i], i * 6);
+      input.splice(0, n);
+      return n;
+    },
+    systemCursor(wait) { setCursor(wait ? "wait" : "default"); },
+    cursorImage(rgba, width, height, hotX, hotY, key) {
+      let css = cursors.get(key);
+      if (!css) {
+        const c = document.createElement("canvas");
+        c.width = width;
+        c.height = height;
+        c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+        css = "url(" + c.toDataURL("image/png") + ") " + hotX + " " + hotY + ", default";
+        cursors.set(key, css);
+      }
+      setCursor(css);
+    },
+    fullScreen(on) {
+      host.wantFullScreen = on;
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      return true;
+    },
+    playWave: playEffect,
+    stopWave: stopEffect,
+    heartbeatTimer: 0,
+    // The program's timers in batches: each tick still carries its own due time, and the music is
+    // placed that far ahead (pintaloo-music.js), so a beat every 20 ms loses no timing.
+    heartbeat(on) {
+      if (on && !host.heartbeatTimer) host.heartbeatTimer = setInterval(() => Module._pintaloo_timer_heartbeat(), 20);
+      if (!on && host.heartbeatTimer) {
+        clearInterval(host.heartbeatTimer);
+        host.heartbeatTimer = 0;
+      }
+    },
+    midi(message, dueMs) { if (window.PintalooMusic) window.PintalooMusic.send(message, dueMs); },
+    midiReset() { if (window.PintalooMusic) window.PintalooMusic.reset(); },
+    printBegin() { printArea.replaceChildren(); },
+    printPage(rgba, width, height) {
+      const c = document.createElement("canvas");
+      c.width = width;
+      c.height = height;
+      c.className = "sheet";
+      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      printArea.appendChild(c);
+    },
+    printEnd() {
+      if (!printArea.childElementCount) return false;
+      host.printed = (host.printed || 0) + 1;
+      window.print();  // blocks until the browser's print dialog closes; the program waits as for a printer
+      return true;
+    },
+    ended(code) {
+      syncOut();
+      document.body.classList.remove("running");
+      message("Pintaloo has closed. Reload the page to colour again.");
+    },
+    syncOut,
+  });
+
+  // ---- the music, loaded after the intro
+  function loadMusic() {
+    const script = document.createElement("script");
+    script.src = assets["pintaloo-music.js"];
+    script.onload = () => { if (audio && window.PintalooMusic) window.PintalooMusic.attach(audio); };
+    document.head.appendChild(script);
+  }
+
+  // ---- the program
+  function start() {
+    window.Module = {
+      canvas: view,
+      pintaloo: host,
+      locateFile: (path) => assets[path] || path,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      preRun: [() => {
+        const FS = Module.FS;
+        FS.mkdir(WORK);
+        FS.mount(Module.IDBFS, {}, WORK);
+        Module.addRunDependency("pintaloo-working-folder");
+        FS.syncfs(true, (err) => {
+          if (err) console.error("pintaloo: the stored pages could not be read: " + err);
+          Module.removeRunDependency("pintaloo-working-folder");
+        });
+      }],
+      onRuntimeInitialized: () => {
+        // A page's save waits for the store (platform/web/web_store.cpp); anything else the program
+        // writes in place, such as its printer setting, is stored within a few seconds.
+        setInterval(syncOut, 3000);
+      },
+    };
+    const script = document.createElement("script");
+    script.src = assets["pintaloo.js"];
+    document.body.appendChild(script);
+  }
+
+  window.addEventListener("resize", layout);
+  layout();
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch((err) => console.warn("pintaloo: works online only: " + err));
+
+  // One tab at a time: two would write over each other's pages.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("pintaloo", { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        message("Pintaloo is already open in another tab.");
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});  // held while the tab is open
+    });
+  } else {
+    start();
+  }
+})();

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its tests need: Debian's Emscripten, the JavaScript parser its
+# optimiser loads, Chromium for the tests, and the npm packages pinned in tests/web/package-lock.json.
+# Skips whatever is already there.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev
+          cmake ninja-build pkg-config build-essential python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A Node.js from elsewhere (with its own npm) will do; Debian's otherwise.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The exact versions the lock file names, and nothing when they are there already.
+cd "$here/tests/web"
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+fi

@@ -1,0 +1,52 @@
+// Starts Debian's Chromium headless for the tests, with a profile of its own, and the site's server.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const puppeteer = require("puppeteer-core");
+const { serve } = require("../serve.js");
+
+// The browser: PINTALOO_CHROMIUM, else chromium (or a Chrome) on the PATH. Null when there is none.
+function findChromium() {
+  if (process.env.PINTALOO_CHROMIUM) return process.env.PINTALOO_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]) {
+    try {
+      const found = execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+      if (found) return found;
+    } catch (_) { /* not this one */ }
+  }
+  return null;
+}
+
+async function launch(options = {}) {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error("no chromium on the PATH (or PINTALOO_CHROMIUM)");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pintaloo-chromium-"));
+  const args = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+    "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
+    "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
+    `--window-size=${options.width || 1024},${options.height || 768}`,
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath, args, headless: true, userDataDir: profile,
+    defaultViewport: { width: options.width || 1024, height: options.height || 768,
+                       deviceScaleFactor: options.scale || 1, hasTouch: !!options.touch },
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+async function startServer(site, port = 0) {
+  const server = await serve(site, port);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+module.exports = { findChromium, launch, startServer };
