@@ -10,8 +10,10 @@ PRODUCT = pintaloo pintaloo-page pintaloo-midi pintaloo_data pintaloo_icons pint
 
 run-deps:
 	@bash scripts/install-deps.sh run
+# The tests include the browser scenarios, so they need what the browser build needs.
 test-deps:
 	@bash scripts/install-deps.sh test
+	@bash scripts/install-web-deps.sh
 bench-deps:
 	@bash scripts/install-deps.sh bench
 deb-deps:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/kernel_handles.h"
-#include "platform/window/window_system.h"
+#include "platform/instance/instance_channel.h"
 #include "platform/error.h"
 #include "platform/instance.h"
 
