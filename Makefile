@@ -13,7 +13,7 @@ run-deps:
 # The tests include the browser scenarios, so they need what the browser build needs.
 test-deps:
 	@bash scripts/install-deps.sh test
-	@bash scripts/install-web-deps.sh
+	@bash scripts/install-web-deps.sh --for-tests
 bench-deps:
 	@bash scripts/install-deps.sh bench
 deb-deps:

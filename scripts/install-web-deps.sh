@@ -2,7 +2,12 @@
 # Installs what the browser build and its tests need: Debian's Emscripten, the JavaScript parser its
 # optimiser loads, Chromium for the tests, and the npm packages pinned in tests/web/package-lock.json.
 # Skips whatever is already there.
+#   scripts/install-web-deps.sh [--for-tests]
+# With --for-tests a registry that cannot be reached is said and left: the browser scenarios then
+# report themselves skipped, and the rest of the tests run.
 set -euo pipefail
+for_tests=0
+[ "${1:-}" != --for-tests ] || for_tests=1
 here="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev
           cmake ninja-build pkg-config build-essential python3)
@@ -24,5 +29,8 @@ fi
 # The exact versions the lock file names, and nothing when they are there already.
 cd "$here/tests/web"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  if ! PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; then
+    [ "$for_tests" -eq 1 ] || exit 1
+    echo "install-web-deps: the npm packages could not be fetched; the browser scenarios will be skipped" >&2
+  fi
 fi
