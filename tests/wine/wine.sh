@@ -1,0 +1,66 @@
+# Shared by the Wine scenarios: the Windows build run under Wine on a private X screen with a fresh
+# Wine prefix of its own, driven and checked as the real-window scenarios drive and check the Linux
+# build (their helpers are used as they are). Sourced, not run.
+#
+# The environment gives PINTALOO_WINDOWS_BUILD (the folder of pintaloo.exe and Pintaloo-Setup.exe),
+# and for the scenarios that compare with Linux, PINTALOO_BIN and PINTALOO_DATA as the real-window
+# scenarios have them.
+source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/realwindow.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/layout.sh"
+
+WN_EXE="${PINTALOO_WINDOWS_BUILD:-}/pintaloo.exe"
+WN_SETUP="${PINTALOO_WINDOWS_BUILD:-}/Pintaloo-Setup.exe"
+
+# Exit code ctest counts as skipped, with the reason.
+wn_require() {
+    local tool
+    for tool in wine wineboot wineserver; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (make windows installs it)"; exit 77; }
+    done
+    [ -f "$WN_EXE" ] || { echo "skipped: $WN_EXE is not built (make windows)"; exit 77; }
+}
+
+wn_cleanup() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1
+        wineserver -w >/dev/null 2>&1
+    fi
+    rw_cleanup
+}
+
+# wn_setup NAME: the real-window setup (artefacts, X screen, working folder), then a fresh prefix.
+wn_setup() {
+    wn_require
+    rw_setup "wine-$1"
+    trap wn_cleanup EXIT
+    export WINEPREFIX="$RW_WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    local start=$SECONDS
+    wineboot -i >"$RW_ART/wineboot.log" 2>&1 || rw_fail "wineboot could not make the prefix"
+    wineserver -w
+    echo "ok: a fresh Wine prefix in $((SECONDS - start)) s"
+    WN_USER_DIR="$WINEPREFIX/drive_c/users/$(id -un)"
+    WN_APPDATA="$WN_USER_DIR/AppData/Roaming/Pintaloo"
+    WN_INSTALLED="$WN_USER_DIR/AppData/Local/Programs/Pintaloo"
+}
+
+# wn_start [EXE [ARG...]]: run the Windows program (the built one unless given) and wait for its window.
+wn_start() {
+    local exe=${1:-$WN_EXE}
+    [ $# -gt 0 ] && shift
+    wine "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
+    RW_PID=$!
+    local i
+    RW_WINDOW=""
+    for i in $(seq 300); do
+        RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
+        [ -n "$RW_WINDOW" ] && break
+        kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before it showed a window"
+        sleep 0.1
+    done
+    [ -n "$RW_WINDOW" ] || rw_fail "no window named \"$RW_TITLE\" within 30 s"
+}
+
+# wn_run_windows_program EXE ARG...: a console-less Windows program to its end; its exit code.
+wn_run() {
+    wine "$@" >>"$RW_ART/wine-run.log" 2>&1
+}
