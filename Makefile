@@ -29,3 +29,13 @@ uninstall: build
 
 clean:
 	@rm -rf $(BUILD)
+
+# Windows: the MinGW-w64 cross build, its installer and the Wine tests (see README).
+.PHONY: windows windows-test
+windows:
+	@bash scripts/install-windows-deps.sh
+	@bash scripts/build-windows.sh build-windows
+
+# The Wine scenarios and the Windows unit tests alone (make test runs them too).
+windows-test: windows build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L wine

@@ -11,7 +11,7 @@ namespace {
 std::FILE* LogFile() {
     static std::FILE* file = [] {
         const char* path = std::getenv("PINTALOO_WINMM_LOG");
-        return path && *path ? std::fopen(path, "a") : nullptr;
+        return path && *path ? std::fopen(path, "ab") : nullptr;  // one \n per line, as the tests read it
     }();
     return file;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/kernel_handles.h"
 #include "platform/core/window_system.h"
 #include "platform/error.h"
+#include "platform/win32/call_log.h"
 #include "platform/win32/native_instance.h"
 
 namespace platform::core {
@@ -29,6 +30,7 @@ InstanceState& State() {
 
 int Perform(std::uint32_t op, std::uint32_t id, int arg) {
     HWND hwnd = ULongToHwnd(id);
+    win32::LogCall("perform %u %u %d", op, id, arg);
     if (!FindWindow(hwnd)) return 0;
     switch (op) {
     case win32::kForwardIconic: return IsIconic(hwnd);
@@ -77,7 +79,10 @@ bool ForwardWindowCall(DWORD remoteId, const char* op, int argument, int* result
     else if (!std::strcmp(op, "foreground")) code = win32::kForwardForeground;
     else if (!std::strcmp(op, "enable")) code = win32::kForwardEnable;
     *result = 0;
-    return code != 0 && win32::ForwardToRunningCopy(code, remoteId, argument, result);
+    const bool answered = code != 0 && win32::ForwardToRunningCopy(code, remoteId, argument, result);
+    win32::LogCall("forward %s %u %d -> %s %d", op, static_cast<unsigned>(remoteId), argument,
+                   answered ? "answered" : "unanswered", *result);
+    return answered;
 }
 
 void InstallInstanceForwarding() { win32::SetForwardHandler(&Perform); }

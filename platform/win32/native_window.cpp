@@ -404,6 +404,9 @@ void NativeWindow::Show(bool visible, bool minimized) {
 void NativeWindow::Raise() {
     if (!state_->hwnd) return;
     if (IsIconic(state_->hwnd)) ShowWindow(state_->hwnd, SW_RESTORE);
+    // In front of the other windows first: the foreground alone may only flash the taskbar button.
+    BringWindowToTop(state_->hwnd);
+    SetWindowPos(state_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(state_->hwnd);
 }
 
