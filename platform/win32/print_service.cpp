@@ -1,12 +1,16 @@
 // The product's print service on Windows: the system's printers (on Windows 10 and 11 that includes
-// "Microsoft Print to PDF"), each document printed on the printer's own device context.
+// "Microsoft Print to PDF"), each document printed on the printer's own device context, and PDF files
+// in the user's Pictures folder.
 #include <cstdio>
 #include <ctime>
 
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/print/paper.h"
+#include "platform/print/pdf_document.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/system_print_service.h"
+#include "platform/win32/native_files.h"
 #include "platform/win32/native_print.h"
 
 namespace platform::print {
@@ -14,6 +18,8 @@ namespace {
 
 constexpr Paper kA4{21000, 29700};
 constexpr Paper kLetter{21590, 27940};
+// Enough for a child printing every second of a long afternoon.
+constexpr int kMaxAttempts = 1000;
 
 int ToPixels(int hundredths) {
     return static_cast<int>(static_cast<long long>(hundredths < 0 ? 0 : hundredths) * kPrinterDpi / 2540);
@@ -47,11 +53,18 @@ bool SystemPrintService::Allows(Step step, const std::string& printer) { return 
 
 bool SystemPrintService::Deliver(const Document& document) {
     if (document.printer.empty()) {
-        // PENDING: the PDF file needs a PDF writer without cairo on Windows; until then the dialog's
-        // PDF entry reports the failure, and "Microsoft Print to PDF" is the way to a file.
-        std::fprintf(stderr, "pintaloo: printing: PDF files are not written on Windows yet\n");
-        SetLastError(ERROR_NOT_READY);
-        return false;
+        std::string pdf;
+        if (!RenderPdf(document, &pdf)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        const std::string path = SaveNewPdf(PicturesFolder(), pdf, std::time(nullptr));
+        if (path.empty()) {
+            std::fprintf(stderr, "pintaloo: printing: the PDF file could not be written in %s\n",
+                         PicturesFolder().c_str());
+            return false;
+        }
+        return true;
     }
     std::vector<win32::NativePage> pages;
     for (const core::Surface& page : document.pages)
@@ -74,9 +87,34 @@ std::string PdfFileName(const std::tm& when, int attempt) {
     return name + ".pdf";
 }
 
-// PENDING: with the PDF writer on Windows (see Deliver).
 std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now) {
-    SetLastError(ERROR_NOT_READY);
+    std::uint32_t error = 0;
+    if (folder.empty() || !win32::CreateFolderNative(folder.c_str(), &error)) {
+        SetLastError(folder.empty() ? ERROR_PATH_NOT_FOUND : error);
+        return "";
+    }
+    std::tm when{};
+    localtime_s(&when, &now);
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::string path = folder + "\\" + PdfFileName(when, attempt);
+        // CREATE_NEW: a file of that name is left alone and the next name tried.
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
+            continue;
+        if (file == INVALID_HANDLE_VALUE) return "";
+        DWORD written = 0;
+        const bool ok = WriteFile(file, pdf.data(), static_cast<DWORD>(pdf.size()), &written, nullptr) &&
+                        written == pdf.size() && FlushFileBuffers(file);
+        const DWORD writeError = GetLastError();
+        CloseHandle(file);
+        if (!ok) {
+            DeleteFileA(path.c_str());
+            SetLastError(writeError);
+            return "";
+        }
+        return path;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
     return "";
 }
 

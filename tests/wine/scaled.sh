@@ -3,12 +3,7 @@
 # shows the screen scaled to the full height with black bars at the sides; the mouse is mapped back,
 # so a click on the scaled OK leaves the intro and a click on the scaled page fills the area there.
 source "$(dirname "$0")/wine.sh"
-wn_require
-rw_setup wine-scaled 1920x1080
-trap wn_cleanup EXIT
-export WINEPREFIX="$RW_WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-wineboot -i >"$RW_ART/wineboot.log" 2>&1 || rw_fail "wineboot could not make the prefix"
-wineserver -w
+wn_setup scaled 1920x1080
 rw_areas 1
 a=${RW_AREAS[0]}
 wn_start

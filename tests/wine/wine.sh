@@ -28,11 +28,16 @@ wn_cleanup() {
     rw_cleanup
 }
 
-# wn_setup NAME: the real-window setup (artefacts, X screen, working folder), then a fresh prefix.
+# wn_setup NAME [WxH]: the real-window setup (artefacts, X screen, working folder), then a fresh prefix.
 wn_setup() {
     wn_require
-    rw_setup "wine-$1"
+    rw_setup "wine-$1" "${2:-1024x768}"
     trap wn_cleanup EXIT
+    wn_prefix
+}
+
+# wn_prefix: a fresh Wine prefix in the working folder, made now.
+wn_prefix() {
     export WINEPREFIX="$RW_WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
     local start=$SECONDS
     wineboot -i >"$RW_ART/wineboot.log" 2>&1 || rw_fail "wineboot could not make the prefix"
