@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build's start under Wine beside the Linux build's, in the same run and on the same kind
 # of private display (Xvfb 1024 x 768): exec to the first change on the screen and to the intro's full
-# frame, resident memory on the intro (of the program's process; Wine's server is counted apart), and
-# the sizes of pintaloo.exe and Pintaloo-Setup.exe. One warm-up start each, then the median of RUNS.
+# frame, resident memory on the intro (of the program's process; Wine's server is counted apart), a
+# click on page 1 to the first visible frame of its fill (median and worst of 6 areas), and the sizes
+# of pintaloo.exe and Pintaloo-Setup.exe. One warm-up start each, then the median of RUNS.
 # The Wine prefix is made once beforehand and its server kept running, as a booted Windows would be.
 # Usage: bench/startup/wine_startup.sh [BUILD_DIR] [WINDOWS_BUILD_DIR] [RUNS]
 set -u
@@ -65,6 +66,20 @@ measure() {
 echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
 measure linux -- "$build/pintaloo"
 measure windows-on-wine -- wine "$windows/pintaloo.exe"
+points=$(python3 "$(dirname "$0")/../../tests/realwindow/rwcheck.py" points "$build/data/SaveQZ20/p0001.q20" 6 |
+    awk '{printf " --click %d,%d", $1, $2}')
+clicks() {
+    local name=$1 work="$scratch/clicks-$1"
+    shift
+    mkdir -p "$work/home" && mkdir -m 700 "$work/run" && cp -r "$build/data"/. "$work"/
+    rm -rf "$appdata"
+    printf '%-16s click to the first frame of its fill: %s\n' "$name" \
+        "$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$probe" --settle-ms 700 $points -- "$@" |
+           tr ' ' '\n' | grep '^click' | tr '\n' ' ')"
+    sleep 0.7
+}
+clicks linux "$build/pintaloo"
+clicks windows-on-wine wine "$windows/pintaloo.exe"
 printf 'pintaloo.exe %.1f MB; Pintaloo-Setup.exe %.1f MB; the Linux pintaloo %.1f MB\n' \
     "$(stat -c %s "$windows/pintaloo.exe" | awk '{print $1 / 1048576}')" \
     "$(stat -c %s "$windows/Pintaloo-Setup.exe" 2>/dev/null | awk '{print $1 / 1048576}')" \
