@@ -52,17 +52,31 @@ wn_prefix() {
 wn_start() {
     local exe=${1:-$WN_EXE}
     [ $# -gt 0 ] && shift
-    wine "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
-    RW_PID=$!
-    local i
-    RW_WINDOW=""
-    for i in $(seq 300); do
-        RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
-        [ -n "$RW_WINDOW" ] && break
-        kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before it showed a window"
-        sleep 0.1
+    local attempt
+    for attempt in 1 2; do
+        wine "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
+        RW_PID=$!
+        local i
+        RW_WINDOW=""
+        for i in $(seq 300); do
+            RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
+            [ -n "$RW_WINDOW" ] && return 0
+            kill -0 "$RW_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        # On a busy machine Wine's desktop process may not be up in time for a new prefix's first
+        # window: CreateWindowEx fails and the program says so and ends with 1. Once more, then fail.
+        if [ "$attempt" = 1 ] && ! kill -0 "$RW_PID" 2>/dev/null && grep -q 'window cannot be created' "$RW_ART/program.log"; then
+            wait "$RW_PID"
+            echo "note: Wine could not make the first window ($(tail -n 1 "$RW_ART/program.log")); starting again"
+            cp "$RW_ART/program.log" "$RW_ART/program-first-attempt.log"
+            sleep 2
+            continue
+        fi
+        break
     done
-    [ -n "$RW_WINDOW" ] || rw_fail "no window named \"$RW_TITLE\" within 30 s"
+    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before it showed a window"
+    rw_fail "no window named \"$RW_TITLE\" within 30 s"
 }
 
 # wn_run_windows_program EXE ARG...: a console-less Windows program to its end; its exit code.
