@@ -1,31 +1,54 @@
-# Quick start: `make run` and `make test`. Both install missing Debian packages first.
+# Quick start: `make run`, `make test`, `make deb`. Each installs the Debian packages it needs first.
 BUILD ?= build
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# What a family runs: the program, its two tools, its pages, song and icons.
+PRODUCT = pintaloo pintaloo-page pintaloo-midi pintaloo_data pintaloo_icons pintaloo_man
 
-.PHONY: deps configure build run test install uninstall clean
+.PHONY: run-deps test-deps bench-deps deb-deps product build run test bench install uninstall deb clean
 
-deps:
-	@bash scripts/install-deps.sh
+run-deps:
+	@bash scripts/install-deps.sh run
+test-deps:
+	@bash scripts/install-deps.sh test
+bench-deps:
+	@bash scripts/install-deps.sh bench
+deb-deps:
+	@bash scripts/install-deps.sh deb
 
-configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+# A first configure from `make run` leaves tests and benchmarks out, so GoogleTest is not needed;
+# a build folder configured before keeps its choice.
+product: run-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G Ninja -DPINTALOO_TESTS=OFF -DPINTALOO_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
 
-build: configure
+build: test-deps
+	@cmake -S . -B $(BUILD) -G Ninja -DPINTALOO_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: product
 	@bash scripts/run.sh $(BUILD)/pintaloo
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-install: build
-	@cmake --install "$(BUILD)" --prefix "$(or $(PREFIX),/usr/local)"
+bench: bench-deps
+	@cmake -S . -B $(BUILD) -G Ninja -DPINTALOO_TESTS=ON -DPINTALOO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@bash scripts/bench.sh $(BUILD)
 
-# Takes away what install put under PREFIX; the children's pages in their home folders stay.
-uninstall: build
-	@bash scripts/uninstall.sh "$(BUILD)" "$(or $(PREFIX),/usr/local)"
+# Builds as the user; only the copy into a prefix the user cannot write uses sudo.
+install: product
+	@bash scripts/install.sh "$(BUILD)" "$(PREFIX)"
+
+# Needs no build and no source: it reads the list install left in the prefix. The children's
+# pages in their home folders stay.
+uninstall:
+	@bash scripts/uninstall.sh "$(PREFIX)"
+
+deb: deb-deps
+	@bash packaging/make-deb.sh "$(BUILD)"
 
 clean:
 	@rm -rf $(BUILD)

@@ -12,11 +12,7 @@ void BeginBusy(HWND window) {
 void EndBusy(HWND window) {
     if (BusyDepth > 0) --BusyDepth;
     EnableWindow(window, TRUE);
-    MSG msg;
-    while (PeekMessageA(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    }
-    while (PeekMessageA(&msg, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    }
+    DropInput();
     POINT pt{};
     GetCursorPos(&pt);
     PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));

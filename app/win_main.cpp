@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/parent_settings.h"
 #include "app/single_instance_guard.h"
 #include "diag/log.h"
 #include "music/music_controller.h"
@@ -87,20 +88,28 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     return window;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
     ProgramInstance = instance;
 #ifdef PINTALOO_DIAG_LOG
     OpenLog();
 #endif
     std::string mutexName = std::string(kMainClassName) + "S" + kMutexSuffix;
     if (!InstanceGuard.IsFirstInstance(mutexName.c_str())) return 0;
+    // Only the copy that runs may clear what a save cut short left: another copy's save may be under way.
+    platform::RemoveStaleTemporaries(".\\SaveQZ20");
+    platform::RemoveStaleTemporaries(".");
+    const ParentSettings settings = LoadParentSettings(commandLine);
+    ApplyParentSettings(settings);
     RegisterMainWindowClass(instance);
     if (!CreateMainWindow(instance, showCommand)) {
         TheMusicController.CloseMusic();
         return 0;
     }
-    TheMusicController.InitMusic();
-    TheMusicController.MusicStarted = 1;
+    // With the music turned off the song is never opened, and coming back to the front starts none.
+    if (settings.Music) {
+        TheMusicController.InitMusic();
+        TheMusicController.MusicStarted = 1;
+    }
     MSG msg{};
     BOOL got;
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {

@@ -3,8 +3,8 @@
 #include <string>
 
 int ReplaceFileWith(const char* path, std::initializer_list<FilePart> parts) {
-    const std::string temporary = std::string(path) + ".tmp";
-    const HFILE file = _lcreat(temporary.c_str(), 0);
+    std::string temporary;
+    const HFILE file = platform::CreateTemporaryBeside(path, temporary);
     if (file == HFILE_ERROR) return 0;
     bool written = true;
     for (const FilePart& part : parts)

@@ -1,5 +1,6 @@
-// Clocks and waiting. GetTickCount moves in steps of 1/64 s as on the original platform, because
-// the animations pace their frames on it; timeGetTime moves in 1 ms steps.
+// Clocks and waiting. GetTickCount moves in steps of 1/64 s (15.625 ms), and the animations pace
+// their frames on those steps, so they run at the same speed everywhere; timeGetTime moves in 1 ms
+// steps.
 #pragma once
 #include "platform/types.h"
 

@@ -1,8 +1,11 @@
-// The old-style file calls over POSIX. Backslashes in paths are folder separators; share modes
-// become advisory locks, so two handles of this program exclude each other as the modes say.
+// The old-style file calls and the handle file calls. Backslashes in paths are folder separators;
+// share modes become locks held by the open file, so two handles of this program exclude each other
+// as the modes say.
 // Opening never blocks: a path that is not a regular file (a folder, a named pipe, a device) is
 // refused with ERROR_ACCESS_DENIED, so a caller treats it as it treats a missing file.
 #pragma once
+#include <string>
+
 #include "platform/types.h"
 
 using HFILE = int;
@@ -55,12 +58,25 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE handle);  // files, mutexes
 // A rename within a folder is atomic. A target its owner made read-only is not replaced
-// (ERROR_ACCESS_DENIED), as the original platform keeps read-only files.
+// (ERROR_ACCESS_DENIED): the owner marked it to be kept, and the save reports it rather than
+// overwrite it.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 
 namespace platform {
+
+// Creates, for writing, a new file in the folder of path under a name nothing else uses
+// (".NAME.new-XXXXXX"), mode 0600, never through a link and never over an entry already there, so a
+// file or link planted beside the page is not written through. The handle, closed with _lclose, and
+// its path in temporary; HFILE_ERROR with the last error.
+HFILE CreateTemporaryBeside(LPCSTR path, std::string& temporary);
+// Removes the temporary files CreateTemporaryBeside left in folder when a run was cut short (and a
+// ".tmp" or ".seeding" of an older version), never following a link; only a running first copy may
+// call it, since another copy's save may be under way.
+void RemoveStaleTemporaries(LPCSTR folder);
+// True when name is one CreateTemporaryBeside makes (or an older version's leftover of a page).
+bool IsOurTemporaryName(const std::string& name);
 
 // Test-only fault seam, a full disk on demand (no product code calls it). After
 // FailFileWritesAfter(n) the writes of _lwrite, _hwrite and WriteFile put at most n more bytes on

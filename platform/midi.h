@@ -31,6 +31,11 @@ MMRESULT midiOutOpen(HMIDIOUT* out, UINT device, DWORD_PTR callback, DWORD_PTR i
 MMRESULT midiOutReset(HMIDIOUT out);
 MMRESULT midiOutShortMsg(HMIDIOUT out, DWORD message);
 MMRESULT midiOutClose(HMIDIOUT out);
+// The music's volume: the low word left, the high word right, 0 (silent) to 0xFFFF (as the song
+// asks). It scales each channel's volume controller. A null handle sets the volume that outputs
+// opened later start with.
+MMRESULT midiOutSetVolume(HMIDIOUT out, DWORD volume);
+MMRESULT midiOutGetVolume(HMIDIOUT out, DWORD* volume);
 
 constexpr MMRESULT TIMERR_NOERROR = 0;
 constexpr MMRESULT TIMERR_NOCANDO = 97;

@@ -11,3 +11,10 @@ constexpr DWORD SND_PURGE = 0x0040;
 
 // sound: the WAVE data when SND_MEMORY is given; null stops whatever plays.
 BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
+
+// The volume of the sound effects: the low word left, the high word right, 0 (silent) to 0xFFFF
+// (as recorded). A null device is the output PlaySoundA plays on; sounds started later take it.
+struct HWAVEOUT__;
+using HWAVEOUT = HWAVEOUT__*;
+MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume);
+MMRESULT waveOutGetVolume(HWAVEOUT device, DWORD* volume);

@@ -21,14 +21,6 @@ constexpr int PageHeight = layout::kPageHeight;
 constexpr int BottomBandTop = layout::kPageBottom;
 constexpr int RightBandLeft = layout::kPageRight;
 
-void DropQueuedInput(HWND window) {
-    MSG dropped;
-    while (PeekMessageA(&dropped, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    }
-    while (PeekMessageA(&dropped, window, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
-    }
-}
-
 // With every page file missing there is no page: the page area shows an empty page rather than
 // whatever was on the screen there before (a message box, the About picture) or the canvas's black.
 void DrawEmptyPage(HDC target) {
@@ -80,7 +72,7 @@ void PaintColouringScreen(HWND mainWindow, HDC paintDc, int titleCell) {
         // A paint inside a fill or clear, or under a screen of its own, must leave the window
         // disabled until that ends.
         if (!OperationRunning() && !DialogRunning()) EnableWindow(mainWindow, TRUE);
-        DropQueuedInput(mainWindow);
+        DropInput();
         SetFocus(mainWindow);
     }
 }

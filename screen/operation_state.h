@@ -7,3 +7,5 @@
 extern int BusyDepth;
 // True from BeginBusy to EndBusy.
 bool OperationRunning();
+// Drops every key and click made so far, those the window system still holds included.
+void DropInput();

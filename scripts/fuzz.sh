@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with the address and undefined-behaviour sanitizers and runs it.
 # usage: scripts/fuzz.sh NAME SECONDS   (NAME is page_reader for tests/fuzz/page_reader_fuzz.cpp)
+# It builds in FUZZ_BUILD, or build/fuzz of the checkout (the test pass gives its own build folder's).
 # Exits 77 (skipped) where clang is missing.
 set -euo pipefail
 name=${1:?usage: fuzz.sh NAME SECONDS}
 seconds=${2:?usage: fuzz.sh NAME SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD:-$root/build-fuzz}
+build=${FUZZ_BUILD:-$root/build/fuzz}
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
   echo "clang is missing: fuzzing skipped"

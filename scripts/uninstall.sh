@@ -1,45 +1,66 @@
 #!/usr/bin/env bash
-# Removes from PREFIX every file that `cmake --install BUILD --prefix PREFIX` puts there, and the
-# folders that leaves empty. The list comes from installing the same build into a scratch folder, so
-# it is right for any prefix, whichever one was installed last. Nothing outside PREFIX is touched:
-# a child's pages in ~/.local/share/pintaloo stay.
-#   scripts/uninstall.sh BUILD PREFIX
+# Takes away what scripts/install.sh put into PREFIX: the files it lists in PREFIX/lib/pintaloo,
+# then the folders that install made, when they are empty. A folder that was there before stays,
+# empty or not. Needs no build and no source. Without that list (an install by an older version) it
+# removes only Pintaloo's own files and folders, by name. Nothing outside PREFIX is touched: a
+# child's pages in ~/.local/share/pintaloo stay.
+#   scripts/uninstall.sh PREFIX
 set -euo pipefail
-if [ $# -ne 2 ] || [ -z "$2" ]; then
-    echo "usage: $0 BUILD PREFIX" >&2
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+    echo "usage: $0 PREFIX" >&2
     exit 2
 fi
-build=$1
-prefix=$(cd "$2" 2>/dev/null && pwd) || { echo "uninstall: $2 does not exist, nothing to do"; exit 0; }
+[ -d "$1" ] || { echo "uninstall: $1 does not exist, nothing to do"; exit 0; }
+prefix=$(cd "$1" && pwd)
 [ "$prefix" != / ] || { echo "uninstall: refusing to work on /" >&2; exit 2; }
+manifest="$prefix/lib/pintaloo/installed-files"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pintaloo-uninstall.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-# The install manifest of the build folder belongs to the last real install: keep it as it was.
-manifest="$build/install_manifest.txt"
-[ ! -e "$manifest" ] || cp -p "$manifest" "$scratch/manifest.kept"
-cmake --install "$build" --prefix "$scratch/root" >/dev/null
-cp "$manifest" "$scratch/list"
-if [ -e "$scratch/manifest.kept" ]; then mv "$scratch/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+sudo=""
+if [ ! -w "$prefix" ] || { [ -e "$manifest" ] && [ ! -w "$prefix/lib/pintaloo" ]; }; then
+    sudo=sudo
+    echo "uninstall: $prefix is not writable for $(id -un); removing with sudo"
+fi
+# Only paths inside the prefix: a damaged list cannot reach out of it.
+inside() { case "/$1/" in */../*) return 1 ;; esac; [ -n "$1" ]; }
 
 removed=0
 folders=()
-while IFS= read -r staged || [ -n "$staged" ]; do
-    relative=${staged#"$scratch/root/"}
-    [ "$relative" != "$staged" ] || continue
-    target="$prefix/$relative"
-    if [ -e "$target" ] || [ -L "$target" ]; then
-        rm -f -- "$target"
-        removed=$((removed + 1))
-    fi
-    folders+=("$(dirname "$target")")
-done <"$scratch/list"
-
-# Deepest first; rmdir leaves any folder that still holds something, ours or not.
-printf '%s\n' "${folders[@]}" | sort -u -r | while IFS= read -r folder; do
-    while [ "$folder" != "$prefix" ] && [ "${folder#"$prefix/"}" != "$folder" ]; do
-        rmdir -- "$folder" 2>/dev/null || break
-        folder=$(dirname "$folder")
+if [ -f "$manifest" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+        kind=${line%% *}
+        relative=${line#* }
+        inside "$relative" || continue
+        case $kind in
+            f) if [ -e "$prefix/$relative" ] || [ -L "$prefix/$relative" ]; then
+                   $sudo rm -f -- "$prefix/$relative"; removed=$((removed + 1))
+               fi ;;
+            d) folders+=("$relative") ;;
+        esac
+    done <"$manifest"
+else
+    echo "uninstall: no list of installed files in $prefix/lib/pintaloo; removing Pintaloo's own files by name"
+    [ ! -f "$prefix/bin/pintaloo" ] || ! grep -q 'lib/pintaloo/pintaloo' "$prefix/bin/pintaloo" 2>/dev/null ||
+        { $sudo rm -f -- "$prefix/bin/pintaloo"; removed=$((removed + 1)); }
+    for relative in bin/pintaloo-page bin/pintaloo-midi share/applications/pintaloo.desktop \
+        share/man/man6/pintaloo.6.gz share/man/man1/pintaloo-page.1.gz share/man/man1/pintaloo-midi.1.gz \
+        share/icons/hicolor/*/apps/pintaloo.png share/icons/hicolor/scalable/apps/pintaloo.svg; do
+        for target in "$prefix"/$relative; do
+            [ -e "$target" ] || continue
+            $sudo rm -f -- "$target"; removed=$((removed + 1))
+        done
     done
-done
+    for relative in lib/pintaloo share/pintaloo share/doc/pintaloo; do
+        [ -d "$prefix/$relative" ] || continue
+        removed=$((removed + $(find "$prefix/$relative" -type f | wc -l)))
+        $sudo rm -rf -- "${prefix:?}/$relative"
+    done
+fi
+
+# Deepest first; rmdir leaves a folder that still holds something, ours or not.
+if [ ${#folders[@]} -gt 0 ]; then
+    while IFS= read -r relative; do
+        if [ "$relative" = . ]; then target=$prefix; else target="$prefix/$relative"; fi
+        [ ! -d "$target" ] || $sudo rmdir -- "$target" 2>/dev/null || true
+    done < <(printf '%s\n' "${folders[@]}" | awk '{ print gsub("/", "/") " " $0 }' | sort -k1,1nr -k2r | cut -d' ' -f2-)
+fi
 echo "uninstall: removed $removed files from $prefix"

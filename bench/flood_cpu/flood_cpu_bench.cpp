@@ -5,7 +5,7 @@
 
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
-#include "platform/headless/quiet_host.h"
+#include "platform/null/quiet_host.h"
 #include "platform/platform.h"
 #include "tests/pages/install_page.h"
 

@@ -4,8 +4,8 @@
 
 #include "bench/music/bench_songs.h"
 #include "music/midi_sequencer.h"
-#include "platform/headless/quiet_host.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/quiet_host.h"
+#include "platform/null/virtual_timer.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "bench/music/bench_songs.h"
 #include "music/midi_sequencer.h"
-#include "platform/headless/quiet_host.h"
+#include "platform/null/quiet_host.h"
 #include "platform/midi/builtin_synth.h"
 #include "platform/midi/system_midi.h"
-#include "platform/midi/thread_timer.h"
+#include "platform/timer/thread_timer.h"
 
 namespace {
 

@@ -42,6 +42,21 @@ void OpenCvEverySquare(cv::Mat& page, BYTE colour) {
         for (int x = 1; x < kWidth; x += kCell) OpenCvFill(page, x, y, colour);
 }
 
+// The same squares, each filled through a view of its own cell and outline: what OpenCV costs
+// without its set-up for the whole image on every call (it allocates and clears a mask of the
+// image's size each time), the part of the comparison above that says little about the fill itself.
+void OpenCvEverySquareInItsCell(cv::Mat& page, BYTE colour) {
+    for (int y = 1; y < kHeight; y += kCell)
+        for (int x = 1; x < kWidth; x += kCell) {
+            int row = kHeight - 1 - y;  // the view's rows run top-down, the page's bottom-up
+            int top = std::max(row - kCell + 1, 0), bottom = std::min(row + 2, kHeight);
+            cv::Rect cell(x - 1, top, std::min(kCell + 1, kWidth - x + 1), bottom - top);
+            cv::Mat view = page(cell);
+            cv::floodFill(view, cv::Point(x - cell.x, row - cell.y), cv::Scalar(colour), nullptr, cv::Scalar(0),
+                          cv::Scalar(0), 4);
+        }
+}
+
 using FillRun = void (*)(LoadPages&, BYTE);
 using OpenCvRun = void (*)(cv::Mat&, BYTE);
 
@@ -118,6 +133,16 @@ void BM_FillBesideOpenCvManySmallShapes(benchmark::State& state) {
     Interleaved(state, GridPage(), &FillEverySquare, &OpenCvEverySquare);
 }
 BENCHMARK(BM_FillBesideOpenCvManySmallShapes)->Unit(benchmark::kMillisecond);
+
+void BM_FillBesideOpenCvManySmallShapesInCellViews(benchmark::State& state) {
+    std::vector<BYTE> whole = GridPage(), views = whole;
+    cv::Mat wholeMat(kHeight, kWidth, CV_8UC1, whole.data()), viewsMat(kHeight, kWidth, CV_8UC1, views.data());
+    OpenCvEverySquare(wholeMat, kColours[0]);
+    OpenCvEverySquareInItsCell(viewsMat, kColours[0]);
+    if (whole != views) return state.SkipWithError("the cell views fill another page than the whole image");
+    Interleaved(state, GridPage(), &FillEverySquare, &OpenCvEverySquareInItsCell);
+}
+BENCHMARK(BM_FillBesideOpenCvManySmallShapesInCellViews)->Unit(benchmark::kMillisecond);
 
 void BM_ClearWipeFullPage(benchmark::State& state) {
     LoadPages& pages = QuietPages(GridPage());

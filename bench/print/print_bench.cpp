@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/pages/bench_pages.h"
-#include "platform/headless/recording_printers.h"
+#include "platform/null/recording_printers.h"
 #include "platform/print.h"
 #include "platform/print/pdf_document.h"
 #include "print/c_printer.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/quiet_host.h"
+#include "platform/null/quiet_host.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sound.h"
 

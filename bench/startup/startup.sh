@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole start of the built program, measured from outside on private displays:
 #   - under Xvfb (1024 x 768, warm file cache): exec to the first change on the screen and to the
-#     first full frame of the intro, resident memory on the intro, and a second start (exec to its
-#     end: it hands over to the running copy); Tux Paint's beside it when tuxpaint is installed;
+#     first full frame of the intro, resident memory on the intro, SIGTERM to the end, and a second
+#     start (exec to its end: it hands over to the running copy); for the built binary, for the
+#     installed launcher (cmake --install into a temporary prefix) and for Tux Paint when tuxpaint
+#     is installed (bench/install-bench-deps.sh), the three taking turns;
 #   - one present of the 1024 x 768 screen on X11 (Xvfb) and on Wayland (headless sway with its
 #     software renderer), from bench_present.
 # Prints medians of RUNS starts after one warm-up start.
@@ -35,39 +37,64 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
 
-# measure NAME PROBE-OPTIONS -- COMMAND...: RUNS+1 starts, each in a fresh working folder.
-measure() {
-    local name=$1
-    shift
-    local out="$scratch/$name.txt" i
-    : >"$out"
-    for i in $(seq 0 "$runs"); do
-        local work="$scratch/$name-$i"
+# The launcher as installed: a temporary prefix, and a data folder of its own that the warm-up start
+# seeds, so the timed starts find the pages already there as a user's later starts do.
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null 2>&1 || prefix=""
+
+# Each program's command; the rounds interleave them, so a busy moment of the machine falls on all.
+names=(pintaloo) opts=("--second")
+if [ -n "$prefix" ] && [ -x "$prefix/bin/pintaloo" ]; then names+=(launcher) opts+=("--second"); fi
+if command -v tuxpaint >/dev/null; then
+    # Its canvas keeps changing for seconds after the first frame, so its "full frame" is not comparable.
+    names+=(tuxpaint) opts+=("--settle-ms 1000 --timeout-ms 3000")
+fi
+command_of() {
+    case $1 in
+    pintaloo) echo "$build/pintaloo" ;;
+    launcher) echo "$prefix/bin/pintaloo" ;;
+    tuxpaint) echo "tuxpaint --nosound --windowed --nolockfile" ;;
+    esac
+}
+launcher_data=$scratch/launcher-data
+for i in $(seq 0 "$runs"); do
+    for n in "${!names[@]}"; do
+        name=${names[$n]}
+        work="$scratch/$name-$i"
         mkdir -p "$work/home" && mkdir -m 700 "$work/run"
-        cp -r "$build/data"/. "$work"/
-        local line
-        line=$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$probe" "$@")
-        [ "$i" -gt 0 ] && echo "$line" >>"$out"
+        [ "$name" = pintaloo ] && cp -r "$build/data"/. "$work"/
+        # shellcheck disable=SC2046 # the options and the command are words
+        line=$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$launcher_data" \
+            "$probe" ${opts[$n]} -- $(command_of "$name"))
+        [ "$i" -gt 0 ] && echo "$line" >>"$scratch/$name.txt"
         rm -rf "$work"
         sleep 0.3
     done
-    printf '%-9s first frame %6s ms   full frame %6s ms   resident %4s MB' "$name" \
-        "$(field first_ms <"$out" | median)" "$(field full_ms <"$out" | median)" \
-        "$(field rss_kb <"$out" | median | awk '{printf "%.0f", $1 / 1024}')"
+done
+
+report() {  # NAME
+    local out="$scratch/$1.txt"
+    printf '%-9s first frame %6s ms (runs: %s)   full frame %6s ms   resident %4s MB   SIGTERM to end %5s ms' "$1" \
+        "$(field first_ms <"$out" | median)" "$(field first_ms <"$out" | tr '\n' ' ' | sed 's/ $//')" \
+        "$(field full_ms <"$out" | median)" \
+        "$(field rss_kb <"$out" | median | awk '{printf "%.0f", $1 / 1024}')" "$(field term_ms <"$out" | median)"
     if grep -q second_ms "$out"; then
         printf '   second start %5s ms (exit codes: %s)' "$(field second_ms <"$out" | median)" \
             "$(field second_exit <"$out" | sort -u | tr '\n' ' ')"
     fi
     echo
 }
-
-echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
-measure pintaloo --second -- "$build/pintaloo"
-if command -v tuxpaint >/dev/null; then
-    # Its canvas keeps changing for seconds after the first frame, so its "full frame" is not comparable.
-    measure tuxpaint --settle-ms 1000 --timeout-ms 3000 -- tuxpaint --nosound --windowed --nolockfile
-else
-    echo "tuxpaint  not installed (apt-get install tuxpaint to compare)"
+echo "Start under Xvfb 1024x768 (median of $runs rounds, after one warm-up; the programs take turns):"
+for name in "${names[@]}"; do report "$name"; done
+[ -n "$prefix" ] || echo "launcher  not measured: cmake --install failed"
+command -v tuxpaint >/dev/null || echo "tuxpaint  not installed (bench/install-bench-deps.sh installs it)"
+if [ -s "$scratch/launcher.txt" ]; then
+    a=$(field first_ms <"$scratch/pintaloo.txt" | median) b=$(field first_ms <"$scratch/launcher.txt" | median)
+    echo "launcher minus binary, first frame: $(echo "$b - $a" | bc) ms"
+fi
+if [ -s "$scratch/tuxpaint.txt" ]; then
+    a=$(field first_ms <"$scratch/pintaloo.txt" | median) b=$(field first_ms <"$scratch/tuxpaint.txt" | median)
+    echo "pintaloo / tuxpaint, first frame: $(echo "scale=2; $a / $b" | bc)"
 fi
 
 [ -x "$present" ] || { echo "no $present: present times left out"; exit 0; }

@@ -63,11 +63,12 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {EACCES, ERROR_ACCESS_DENIED},
     {EPERM, ERROR_ACCESS_DENIED},
     {EROFS, ERROR_ACCESS_DENIED},
-    {EISDIR, ERROR_ACCESS_DENIED},  // as the original platform answers for a folder
+    {EISDIR, ERROR_ACCESS_DENIED},  // a folder is not a file: refused like a protected one
     {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
     {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
     {ENOSPC, ERROR_DISK_FULL},
     {EDQUOT, ERROR_DISK_FULL},
+    {EFBIG, ERROR_DISK_FULL},  // over the file-size limit (SIGXFSZ ignored): as a full disk
     {EWOULDBLOCK, ERROR_SHARING_VIOLATION},
     {EEXIST, ERROR_FILE_EXISTS},
     {EBADF, ERROR_INVALID_HANDLE},

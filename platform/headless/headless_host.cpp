@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 
 namespace platform::headless {
 
@@ -80,6 +80,48 @@ bool HeadlessHost::SetFullScreen(bool on) {
 std::string HeadlessHost::FullScreenRequests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return fullScreenRequests_;
+}
+
+}  // namespace platform::headless
+
+namespace platform::headless {
+
+void HeadlessHost::HoldInput(const InputEvent& event) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.push_back(event);
+    }
+    Wake();
+}
+
+void HeadlessHost::HoldKey(UINT vk, char ch) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.vk = vk;
+    e.ch = ch;
+    HoldInput(e);
+    e.kind = InputEvent::Kind::KeyUp;
+    e.ch = 0;
+    HoldInput(e);
+}
+
+void HeadlessHost::HoldClick(int x, int y) {
+    InputEvent e;
+    e.x = x;
+    e.y = y;
+    for (InputEvent::Kind kind : {InputEvent::Kind::MouseMove, InputEvent::Kind::MouseDown, InputEvent::Kind::MouseUp}) {
+        e.kind = kind;
+        HoldInput(e);
+    }
+}
+
+void HeadlessHost::PumpEvents() {
+    std::vector<InputEvent> taken;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        taken.swap(held_);
+    }
+    for (const InputEvent& e : taken) PushInput(e);
 }
 
 }  // namespace platform::headless

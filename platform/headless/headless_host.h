@@ -8,9 +8,10 @@
 #include <utility>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/host.h"
-#include "platform/headless/recording_audio.h"
+#include "platform/null/recording_audio.h"
 
 namespace platform::headless {
 
@@ -24,7 +25,7 @@ public:
     void SleepMicros(std::uint64_t us) override { clock_.fetch_add(us, std::memory_order_relaxed); }
     void WaitForEvents(std::uint32_t timeoutMs) override;
     void Wake() override;
-    void PumpEvents() override {}
+    void PumpEvents() override;
     void Present(const std::uint32_t* pixels) override {
         presents_.fetch_add(1);
         if (presentObserver_) presentObserver_(pixels);
@@ -39,6 +40,11 @@ public:
     POINT CursorPos() override { return POINT{0, 0}; }
 
     // For tests.
+    // Input the host keeps until the program pumps it, as a real host's event queue does: what a
+    // person does while the program is busy waits there.
+    void HoldInput(const InputEvent& event);
+    void HoldKey(UINT vk, char ch = 0);      // press and release
+    void HoldClick(int x, int y);            // move, press, release
     void Advance(std::uint64_t ms);       // moves the clock on and wakes the program
     void SetAutoAdvance(bool on) { autoAdvance_ = on; }  // an idle wait with a timeout lets that time pass
     // Sees every present on the window thread (set before the program starts).
@@ -76,6 +82,7 @@ private:
     std::string fullScreenRequests_;
     RecordingAudio audio_;
     std::function<void(const std::uint32_t*)> presentObserver_;
+    std::vector<InputEvent> held_;  // under mutex_
 };
 
 }  // namespace platform::headless

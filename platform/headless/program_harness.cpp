@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
-#include "platform/core/screen.h"
-#include "platform/core/window_system.h"
+#include "platform/window/screen.h"
+#include "platform/window/window_system.h"
 #include "platform/window.h"
 
 namespace platform::core {
@@ -47,11 +50,52 @@ void ProgramHarness::EndProgram() {
     thread_.join();
 }
 
+namespace {
+
+// The folders MakeTempDir made, removed when the process that made them ends (a child forked from
+// it leaves them to the parent).
+class MadeFolders {
+public:
+    ~MadeFolders() {
+        if (getpid() != owner_) return;
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const std::string& path : paths_) Remove(path);
+    }
+    void Add(const std::string& path) {
+        std::lock_guard<std::mutex> hold(lock_);
+        paths_.push_back(path);
+    }
+
+private:
+    static void Remove(const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        // A test may have left folders inside read-only.
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(path, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored))
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path, ignored);
+    }
+    std::mutex lock_;
+    std::vector<std::string> paths_;
+    pid_t owner_ = getpid();
+};
+
+MadeFolders& Made() {
+    static MadeFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::string ProgramHarness::MakeTempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/pintaloo-test-XXXXXX";
     std::string path = pattern;
     if (!mkdtemp(path.data())) std::abort();
+    Made().Add(path);
     return path;
 }
 

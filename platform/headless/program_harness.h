@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/recording_printers.h"
+#include "platform/null/recording_printers.h"
 #include "platform/resource_table.h"
 
 namespace platform::headless {
@@ -27,7 +27,8 @@ public:
     explicit ProgramHarness(ProgramOptions options);
     ~ProgramHarness();
 
-    // Makes an empty temporary folder and returns its path.
+    // Makes an empty temporary folder and returns its path. It is removed, with everything in it,
+    // when the process ends.
     static std::string MakeTempDir();
 
     void Start();

@@ -1,6 +1,6 @@
 #include "platform/midi/alsa_ports.h"
 
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 
 #ifdef PINTALOO_WITH_ALSA
 #include <alsa/asoundlib.h>

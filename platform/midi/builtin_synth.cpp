@@ -1,6 +1,6 @@
 #include "platform/midi/builtin_synth.h"
 
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -17,11 +17,14 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
                                        "/usr/share/soundfonts/default.sf2"};
 // One audio buffer (512 frames) fits a chunk, so the output clock is read once per buffer.
 constexpr int kChunkFrames = 4096;
-// After the last voice ends, the reverb rings on this long before rendering stops.
-constexpr int kTailSeconds = 2;
 // A callback further than this from the output's clock starts it afresh (the first buffer, a
 // stalled device) instead of being smoothed in.
 constexpr double kReanchorUs = 25'000;
+
+// The music and the effects together stay under this level (-1.4 dBFS); a mix that peaks lower,
+// as the program's own song with the effects does, passes unchanged.
+constexpr float kLimitThreshold = 27'852.0f;
+constexpr double kLimitReleaseSeconds = 0.15;
 
 std::int64_t MonotonicUs() {
     timespec ts{};
@@ -78,13 +81,20 @@ bool BuiltInSynth::Load() {
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_settings_setint(settings, "synth.polyphony", 128);
+    // Idle on the colouring screen the song is most of the program's CPU. General MIDI songs
+    // rarely send chorus (the program's own sends none), and the chorus unit costs whether or not
+    // a voice feeds it; the reverb stays. Linear interpolation costs a sixth less than the
+    // default fourth-order and is hard to tell from it with a small General MIDI SoundFont.
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         return false;
     }
+    fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
     settings_ = settings;
+    limiterRelease_ = float(std::exp(-1.0 / (kLimitReleaseSeconds * options_.sampleRate)));
     synth_.store(synth, std::memory_order_release);
     return true;
 }
@@ -97,15 +107,30 @@ std::int64_t BuiltInSynth::MessageTime() const {
     return due >= 0 ? due : MonotonicUs();
 }
 
-void BuiltInSynth::Post(DWORD message) { ring_.Push(TimedEvent{MessageTime(), message}); }
+void BuiltInSynth::Post(DWORD message) {
+    ring_.Push(TimedEvent{MessageTime(), message});
+    WakeOutput();
+}
 
-void BuiltInSynth::PostReset() { ring_.Push(TimedEvent{MessageTime(), kResetEvent}); }
+void BuiltInSynth::PostReset() {
+    if (ring_.Push(TimedEvent{MessageTime(), kResetEvent})) resetsPosted_.fetch_add(1, std::memory_order_release);
+    WakeOutput();
+}
 
 void BuiltInSynth::Apply(std::uint32_t m) {
     fluid_synth_t* synth = Synth(synth_);
     if (m == kResetEvent) {
-        fluid_synth_all_sounds_off(synth, -1);
-        for (int ch = 0; ch < 16; ++ch) fluid_synth_cc(synth, ch, 121, 0);
+        // As a sound module's reset does: pedals up and every note released, so each voice fades
+        // along its own release instead of stopping dead in one sample (a click).
+        for (int ch = 0; ch < 16; ++ch) {
+            fluid_synth_cc(synth, ch, 64, 0);
+            fluid_synth_cc(synth, ch, 66, 0);
+            fluid_synth_cc(synth, ch, 123, 0);
+            fluid_synth_cc(synth, ch, 121, 0);
+        }
+        // Messages stamped after the reset are the next song's: they keep their own times.
+        backlogUs_ = 0;
+        ++resetsApplied_;
         return;
     }
     const int status = m & 0xFF, ch = status & 0x0F, d1 = (m >> 8) & 0x7F, d2 = (m >> 16) & 0x7F;
@@ -130,7 +155,12 @@ void BuiltInSynth::Apply(std::uint32_t m) {
 
 bool BuiltInSynth::Quiet() const { return ring_.Empty() && fluid_synth_get_active_voice_count(Synth(synth_)) == 0; }
 
-int BuiltInSynth::FrameOf(std::int64_t timeUs, int frames) {
+int BuiltInSynth::FrameOf(const TimedEvent& e, int frames) {
+    // A reset stops the music at its own time: the messages queued before it no longer matter
+    // enough to keep it waiting behind them.
+    const bool reset = e.message == kResetEvent;
+    if (!reset && resetsPosted_.load(std::memory_order_acquire) != resetsApplied_) return 0;
+    const std::int64_t timeUs = e.timeUs + (reset ? 0 : backlogUs_);
     double startUs = anchorUs_ + double(framesDone_) * 1e6 / options_.sampleRate;
     double offset = std::floor((double(timeUs + options_.latencyUs) - startUs) * options_.sampleRate / 1e6);
     return offset <= 0 ? 0 : offset >= frames ? frames : static_cast<int>(offset);
@@ -142,14 +172,17 @@ void BuiltInSynth::Render(float* left, float* right, int frames) {
     while (done < frames) {
         int until = frames;
         const TimedEvent* e = ring_.Peek();
-        if (e) until = std::max(done, FrameOf(e->timeUs, frames));
+        if (e) until = std::max(done, FrameOf(*e, frames));
         if (until > done) {
             fluid_synth_write_float(Synth(synth_), until - done, left + done, 0, 1, right + done, 0, 1);
             framesDone_ += until - done;
+            renderedFrames_ += until - done;
             done = until;
         }
         if (e && until < frames) {
-            Apply(e->message);
+            const bool skipped = e->message != kResetEvent && (e->message & 0xF0) == 0x90 &&
+                                 resetsPosted_.load(std::memory_order_relaxed) != resetsApplied_;
+            if (!skipped) Apply(e->message);  // a note the coming reset would silence at once
             ring_.Pop();
         } else if (e && done == frames) {
             break;
@@ -165,6 +198,14 @@ void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
     const double predicted = anchorUs_ + double(framesDone_) * 1e6 / options_.sampleRate;
     if (!anchored_ || std::fabs(nowUs - predicted) > kReanchorUs) {
         anchorUs_ = nowUs - double(framesDone_) * 1e6 / options_.sampleRate;
+        if (!anchored_) {
+            // Messages sent while the SoundFont loaded are already due: they sound from the first
+            // frame on, each at its distance from the first, so the song's opening keeps its beat.
+            if (const TimedEvent* first = ring_.Peek(); first && first->message != kResetEvent) {
+                const double late = nowUs - double(first->timeUs + options_.latencyUs);
+                backlogUs_ = late > 0 ? static_cast<std::int64_t>(late) : 0;
+            }
+        }
         anchored_ = true;
     } else {
         // The audio device's clock and the system's drift apart slowly; callbacks jitter quickly.
@@ -182,18 +223,30 @@ void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
     Render(left, right, frames);
 }
 
+void BuiltInSynth::Limit(int l, int r, std::int16_t* out) {
+    // A loud song under the effects would pass full scale: the pair is scaled under the threshold
+    // at once and recovers over a fraction of a second, so peaks are turned down, never cut flat.
+    const float peak = float(std::max(std::abs(l), std::abs(r)));
+    limiterPeak_ = std::max(peak, limiterPeak_ * limiterRelease_);
+    const float gain = limiterPeak_ > kLimitThreshold ? kLimitThreshold / limiterPeak_ : 1.0f;
+    out[0] = static_cast<std::int16_t>(std::clamp(static_cast<int>(std::lrint(float(l) * gain)), -32768, 32767));
+    out[1] = static_cast<std::int16_t>(std::clamp(static_cast<int>(std::lrint(float(r) * gain)), -32768, 32767));
+}
+
 void BuiltInSynth::MixInto(std::int16_t* stereo, int frames) {
     if (!Loaded()) return;
     for (int at = 0; at < frames; at += kChunkFrames) {
         const int n = std::min(kChunkFrames, frames - at);
         RenderFloat(left_.data(), right_.data(), n);
-        if (quietFrames_ > kTailSeconds * options_.sampleRate) continue;
+        if (quietFrames_ > kTailSeconds * options_.sampleRate) {
+            limiterPeak_ = 0;
+            continue;
+        }
         std::int16_t* out = stereo + 2 * at;
         for (int i = 0; i < n; ++i) {
             int l = out[2 * i] + static_cast<int>(std::lrint(left_[i] * 32767.0f));
             int r = out[2 * i + 1] + static_cast<int>(std::lrint(right_[i] * 32767.0f));
-            out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -32768, 32767));
-            out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(r, -32768, 32767));
+            Limit(l, r, out + 2 * i);
         }
     }
 }

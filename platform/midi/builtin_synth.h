@@ -18,9 +18,10 @@ namespace platform::midi {
 
 struct SynthOptions {
     int sampleRate = 44100;
-    // How long after its tick was due a message sounds: one audio buffer (11.6 ms) plus room for
-    // a timer tick that runs up to about 28 ms late on a busy machine. Music is not interactive.
-    std::int64_t latencyUs = 40'000;
+    // How long after its tick was due a message sounds: one audio buffer (11.6 ms), the timer
+    // thread's batching of ticks (up to 20 ms) and room for a tick that runs up to about 28 ms late
+    // on a busy machine. Music is not interactive.
+    std::int64_t latencyUs = 60'000;
     // TimGM6mb at FluidSynth's default gain (0.2) peaks about -20 dBFS; this gain puts the music's
     // peaks near -12 dBFS, 6 dB under the sound effects' (played at half volume, -6 dBFS).
     double gain = 0.5;
@@ -48,22 +49,40 @@ public:
     // Audio thread: adds frames of the synthesizer's output to interleaved 16-bit stereo. Costs
     // next to nothing while no note sounds.
     void MixInto(std::int16_t* stereo, int frames);
+    // Audio thread: nothing sounds, the reverb has died away and no message waits.
+    bool Idle() const { return Loaded() && ring_.Empty() && quietFrames_ > options_.sampleRate * kTailSeconds; }
+
+    // An output that stops pulling while nothing sounds: Sleep (audio thread) says it has stopped;
+    // the next message then calls `wake` once, on the thread that sends it. Sleep returns false
+    // (and stays awake) when a message came in meanwhile.
+    void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
+    bool Sleep() {
+        asleep_.store(true);
+        return !(ring_.Peek() && asleep_.exchange(false));
+    }
     // The same into float stereo (for offline rendering).
     void RenderFloat(float* left, float* right, int frames);
 
     // Frames of the output at which each note-on took effect; for the timing benchmark.
     void RecordOnsets(std::vector<std::int64_t>* onsets) { onsets_ = onsets; }
+    // Frames the synthesizer itself has rendered (none while it rests after the music); for tests.
+    std::int64_t RenderedFrames() const { return renderedFrames_; }
 
     // The installed General MIDI SoundFont the synthesizer uses (TimGM6mb first); empty if none.
     static std::string FindSoundFont();
 
 private:
+    static constexpr int kTailSeconds = 2;  // the reverb rings on this long after the last voice
+    void WakeOutput() {
+        if (asleep_.load() && asleep_.exchange(false) && wake_) wake_();
+    }
     std::int64_t Now() const;
     std::int64_t MessageTime() const;
-    int FrameOf(std::int64_t timeUs, int frames);
+    int FrameOf(const TimedEvent& e, int frames);
     void Apply(std::uint32_t message);
     void Render(float* left, float* right, int frames);
     bool Quiet() const;
+    void Limit(int l, int r, std::int16_t* out);
 
     SynthOptions options_;
     void* settings_ = nullptr;
@@ -73,9 +92,20 @@ private:
     std::int64_t framesDone_ = 0;
     double anchorUs_ = 0;
     bool anchored_ = false;
+    // How much later than stamped the messages sound: the time the first of them waited for the
+    // output to start; none again after a reset.
+    std::int64_t backlogUs_ = 0;
+    // Resets queued and applied: while one waits in the ring, the messages before it play at once.
+    std::atomic<std::uint32_t> resetsPosted_{0};
+    std::uint32_t resetsApplied_ = 0;
     int quietFrames_ = 0;
+    std::int64_t renderedFrames_ = 0;
+    float limiterPeak_ = 0;
+    float limiterRelease_ = 0;
     std::vector<float> left_, right_;
     std::vector<std::int64_t>* onsets_ = nullptr;
+    std::function<void()> wake_;
+    std::atomic<bool> asleep_{false};
 };
 
 }  // namespace platform::midi

@@ -60,10 +60,12 @@ bool CupsSend(const Document& document, const std::string& pdf) {
 }
 
 
-std::vector<Printer> CupsPrinters() {
+CupsListing CupsPrinters() {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<Printer> printers;
+    CupsListing listing;
+    std::vector<Printer>& printers = listing.printers;
+    listing.reached = count > 0 || cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& dest = dests[i];
         if (dest.instance != nullptr) continue;  // an instance is its printer again, with other options
@@ -71,7 +73,7 @@ std::vector<Printer> CupsPrinters() {
         printers.push_back(Printer{dest.name, info != nullptr && *info ? info : dest.name, dest.is_default != 0});
     }
     cupsFreeDests(count, dests);
-    return printers;
+    return listing;
 }
 
 Paper CupsPaper(const std::string& printer) {
@@ -94,8 +96,12 @@ bool CupsAccepts(const std::string& printer) {
     if (dest == nullptr) return Refused("the printer is not there");
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool refuses = accepting != nullptr && std::string(accepting) == "false";
+    // A stopped queue takes the job and keeps it: nothing comes out until somebody starts it again.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state != nullptr && std::string(state) == "5";
     cupsFreeDests(1, dest);
-    return refuses ? Refused("the printer does not accept jobs", false) : true;
+    if (refuses) return Refused("the printer does not accept jobs", false);
+    return stopped ? Refused("the printer is stopped", false) : true;
 }
 
 }  // namespace platform::print

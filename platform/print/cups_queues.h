@@ -7,7 +7,12 @@
 
 namespace platform::print {
 
-std::vector<Printer> CupsPrinters();
+struct CupsListing {
+    std::vector<Printer> printers;
+    bool reached = true;  // false: the server could not be reached
+};
+
+CupsListing CupsPrinters();
 // The queue's default media, else the locale's paper.
 Paper CupsPaper(const std::string& printer);
 // The queue is there and takes jobs; false with the last error set.

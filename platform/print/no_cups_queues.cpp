@@ -5,7 +5,7 @@
 
 namespace platform::print {
 
-std::vector<Printer> CupsPrinters() { return {}; }
+CupsListing CupsPrinters() { return {}; }
 
 Paper CupsPaper(const std::string& printer) { return LocalePaper(); }
 

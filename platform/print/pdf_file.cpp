@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,8 +39,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 DWORD ErrorFor(int error) {
     switch (error) {
         case EACCES: case EPERM: case EROFS: return ERROR_ACCESS_DENIED;
-        case ENOSPC: case EDQUOT: return ERROR_DISK_FULL;
-        case ENOENT: case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
+        case ENOENT: case ENOTDIR: case ELOOP: return ERROR_PATH_NOT_FOUND;
         case EEXIST: return ERROR_FILE_EXISTS;
         default: return ERROR_WRITE_FAULT;
     }
@@ -62,34 +63,75 @@ std::string PdfFileName(const std::tm& when, int attempt) {
     return name + ".pdf";
 }
 
+// The folder itself, never through a link, and only when it is the running user's own: a pictures
+// folder that points at a system folder must not let a run as root write there. -1 with errno set
+// (ELOOP for a link, EPERM for another's folder).
+int OpenOwnFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOTDIR) {
+            struct stat info {};
+            if (lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) errno = ELOOP;
+        }
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_uid != geteuid()) {
+        close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
 std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now) {
     if (folder.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return "";
     }
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    mkdir(folder.c_str(), 0700);
+    const int folderFd = OpenOwnFolder(folder);
+    if (folderFd < 0) {
+        SetLastError(ErrorFor(errno));
+        return "";
+    }
     std::tm when{};
     localtime_r(&now, &when);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        const std::string path = folder + "/" + PdfFileName(when, attempt);
+        const std::string name = PdfFileName(when, attempt);
         // O_EXCL: a file of that name, or a link planted there, is left alone and the next name tried.
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             SetLastError(ErrorFor(errno));
+            close(folderFd);
             return "";
         }
         const bool written = WriteAll(fd, pdf);
         const int writeError = errno;
         if (close(fd) != 0 || !written) {
             SetLastError(ErrorFor(written ? errno : writeError));
-            unlink(path.c_str());
+            unlinkat(folderFd, name.c_str(), 0);
+            close(folderFd);
             return "";
         }
-        return path;
+        close(folderFd);
+        return folder + "/" + name;
     }
+    close(folderFd);
     SetLastError(ERROR_FILE_EXISTS);
+    return "";
+}
+
+std::string PdfFolderRefusal(const std::string& folder) {
+    struct stat info {};
+    if (folder.empty() || lstat(folder.c_str(), &info) != 0) return "";
+    if (S_ISLNK(info.st_mode)) return folder + " is a link; PDF files are saved only in a real folder of your own";
+    if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+    if (info.st_uid != geteuid()) return folder + " belongs to another account; PDF files are saved only in a folder of your own";
     return "";
 }
 

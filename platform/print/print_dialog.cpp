@@ -3,30 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/window_system.h"
+#include "platform/window/window_system.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
+#include "platform/print/print_drawing.h"
 
 namespace platform::print {
 namespace {
 
 using namespace layout;
+using namespace drawing;
 
 constexpr const char* kClassName = "#printdialog";
-// The program's colours: the intro's sky, its cream card with the orange and brown edge, its ink.
-constexpr COLORREF kSky = RGB(143, 200, 236);
-constexpr COLORREF kSkyDot = RGB(196, 228, 248);
-constexpr COLORREF kBrown = RGB(107, 59, 24);
-constexpr COLORREF kOrange = RGB(255, 176, 0);
-constexpr COLORREF kCream = RGB(255, 246, 216);
-constexpr COLORREF kInk = RGB(59, 29, 14);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kChosen = RGB(255, 164, 27);
-constexpr COLORREF kGreen = RGB(60, 190, 80);
-constexpr COLORREF kGreenEdge = RGB(15, 77, 18);
-constexpr COLORREF kRed = RGB(240, 70, 70);
-constexpr COLORREF kRedEdge = RGB(120, 20, 20);
-
 enum class Part { None, Landscape, Portrait, Print, Cancel };
 
 struct DialogState {
@@ -39,16 +27,6 @@ struct DialogState {
     HFONT hint = nullptr;
 };
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-void Fill(HDC hdc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(hdc, &r, brush);
-    DeleteObject(brush);
-}
-
-RECT Shrunk(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-
 // A face with a dark edge and a lighter top band, like the program's buttons.
 void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
     Fill(hdc, r, edge);
@@ -58,24 +36,6 @@ void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
     const COLORREF shine = ((face & 0xFEFEFEu) >> 1) + 0x7F7F7Fu;
     Fill(hdc, RECT{inner.left + 6, inner.top + 3, inner.right - 6, inner.top + 3 + (inner.bottom - inner.top) / 7},
          shine);
-}
-
-void Text(HDC hdc, HFONT font, COLORREF colour, const std::string& text, int x, int y) {
-    SelectObject(hdc, font);
-    SetTextColor(hdc, colour);
-    TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
-}
-
-SIZE Extent(HDC hdc, HFONT font, const std::string& text) {
-    SelectObject(hdc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
-
-void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, const RECT& r) {
-    const SIZE size = Extent(hdc, font, text);
-    Text(hdc, font, colour, text, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2);
 }
 
 void RightText(HDC hdc, HFONT font, const std::string& text, int y) {

@@ -120,8 +120,11 @@ BOOL PrintDlgA(PRINTDLGA* request) {
     DialogChoice choice;
     for (int i = 0; i < destinations.Count(); ++i) {
         choice.destinations.push_back(destinations.Label(i));
-        choice.notes.push_back(destinations.IsFile(i) ? "Enter saves a PDF file in " + PicturesFolder() + ", Escape cancels"
-                                                      : "Enter prints on " + destinations.Name(i) + ", Escape cancels");
+        std::string note = destinations.IsFile(i) ? "Enter saves a PDF file in " + PicturesFolder() + ", Escape cancels"
+                                                  : "Enter prints on " + destinations.Name(i) + ", Escape cancels";
+        if (destinations.IsFile(i) && !CurrentPrintService().PrintersReached())
+            note = "The printers could not be reached. " + note;
+        choice.notes.push_back(note);
     }
     const std::string device = request->hDevNames ? DeviceOf(request->hDevNames) : "";
     choice.selected = device.empty() ? destinations.Default() : destinations.IndexOf(device);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace platform::print {
 
@@ -44,6 +44,8 @@ public:
     virtual ~PrintService() = default;
     // The printers there are now; empty when there are none or the print server cannot be reached.
     virtual std::vector<Printer> Printers() = 0;
+    // False when the last Printers() could not reach the print server (it gave no answer in time).
+    virtual bool PrintersReached() const { return true; }
     virtual Paper PaperOf(const std::string& printer) = 0;
     // Sends the document to its printer or writes the PDF file. False, with the last error set,
     // when it could not.

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "platform/core/gdi_draw.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/error.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"

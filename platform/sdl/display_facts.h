@@ -11,4 +11,13 @@ namespace platform::sdl {
 // to the X server at most.
 DisplayFacts LearnDisplayFacts(SDL_Window* window);
 
+// Whether a window manager (or a Wayland compositor) runs to act on a full-screen request. Without
+// one, SDL's X11 driver waits 100 ms for an answer that never comes, and a borderless window that
+// covers the display is already all that full screen can be. One round trip or two.
+bool WindowManagerRuns(SDL_Window* window);
+
+// Asks an X11 window manager to add or remove the full-screen state, without waiting for its answer
+// (SDL's own request waits for it). False where the window is not an X11 one.
+bool SendFullScreenState(SDL_Window* window, bool on);
+
 }  // namespace platform::sdl

@@ -10,7 +10,9 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 #endif
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/midi/system_midi.h"
@@ -23,11 +25,49 @@ constexpr int kChannels = 2;
 // 23 ms), while the period stays long enough for the music synthesizer to render without gaps.
 constexpr int kBufferFrames = 512;
 constexpr int kEffectChannel = 0;
+// After this long with nothing to play the audio thread waits inside the callback until there is
+// something to play: a paused SDL device still wakes its thread for every buffer (about 0.4 % of a
+// core here), a waiting thread not at all. The next effect or music message wakes it at once and
+// sounds one buffer later, within the 30 ms that a click's sound may take.
+constexpr int kDozeAfterFrames = 2 * kRate;
 
-// The music's synthesizer adds its output to the mixed effects, in the audio callback.
-void MixMusic(void* synth, Uint8* stream, int bytes) {
-    static_cast<platform::midi::BuiltInSynth*>(synth)->MixInto(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+// The audio thread's wait. Never destroyed: the synthesizer outlives the output and may call Wake
+// from the timer thread at any time.
+struct Doze {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool asleep = false;
+    int holds = 0;  // calls into the mixer in progress, which take the device lock the wait holds
+    bool open = false;
+
+    void Wake() {
+        std::lock_guard<std::mutex> hold(mutex);
+        asleep = false;
+        woken.notify_all();
+    }
+};
+Doze& TheDoze() {
+    static Doze* doze = new Doze;
+    return *doze;
 }
+
+// Keeps the audio thread awake while the window thread calls a mixer function that locks the device.
+class AwakeWhile {
+public:
+    AwakeWhile() {
+        Doze& doze = TheDoze();
+        std::lock_guard<std::mutex> hold(doze.mutex);
+        ++doze.holds;
+        doze.asleep = false;
+        doze.woken.notify_all();
+    }
+    ~AwakeWhile() {
+        std::lock_guard<std::mutex> hold(TheDoze().mutex);
+        --TheDoze().holds;
+    }
+    AwakeWhile(const AwakeWhile&) = delete;
+    AwakeWhile& operator=(const AwakeWhile&) = delete;
+};
 
 class SdlAudio : public platform::AudioOut {
 public:
@@ -40,12 +80,25 @@ public:
             synth.SetSampleRate(rate);
             if (synth.Load()) {
                 synth_ = &synth;
-                Mix_SetPostMix(MixMusic, synth_);
+                synth.SetWake([] { TheDoze().Wake(); });
                 platform::midi::TheSystemBackend().AttachSynth(synth_);
             }
         }
+        {
+            std::lock_guard<std::mutex> hold(TheDoze().mutex);
+            TheDoze().open = true;
+        }
+        Mix_SetPostMix(MixOutput, this);
     }
     ~SdlAudio() override {
+        {
+            // Closing the device joins the audio thread: it must not be waiting.
+            Doze& doze = TheDoze();
+            std::lock_guard<std::mutex> hold(doze.mutex);
+            doze.open = false;
+            doze.asleep = false;
+            doze.woken.notify_all();
+        }
         platform::midi::TheSystemBackend().AttachSynth(nullptr);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
@@ -59,15 +112,38 @@ public:
     }
 
     void PlayWave(const std::uint8_t* data, std::size_t size, bool loop) override {
+        AwakeWhile awake;
         Mix_Chunk* chunk = ChunkFor(data, size);
         if (!chunk || Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0) < 0) {
             Mix_HaltChannel(kEffectChannel);
         }
     }
 
-    void StopWave() override { Mix_HaltChannel(kEffectChannel); }
+    void StopWave() override {
+        AwakeWhile awake;
+        Mix_HaltChannel(kEffectChannel);
+    }
 
 private:
+    // The audio callback, after the effects are mixed: the music's synthesizer adds its output,
+    // and after a long silence the thread waits here (this buffer is silent) until woken.
+    static void MixOutput(void* self, Uint8* stream, int bytes) {
+        auto* audio = static_cast<SdlAudio*>(self);
+        const int frames = bytes / 4;
+        if (audio->synth_) audio->synth_->MixInto(reinterpret_cast<std::int16_t*>(stream), frames);
+        const bool silent = !Mix_Playing(kEffectChannel) && (!audio->synth_ || audio->synth_->Idle());
+        audio->silentFrames_ = silent ? audio->silentFrames_ + frames : 0;
+        if (audio->silentFrames_ <= kDozeAfterFrames) return;
+        audio->silentFrames_ = 0;
+        Doze& doze = TheDoze();
+        std::unique_lock<std::mutex> hold(doze.mutex);
+        if (doze.holds > 0 || !doze.open) return;
+        // The synthesizer's next message wakes the thread; one that came in meanwhile keeps it awake.
+        if (audio->synth_ && !audio->synth_->Sleep()) return;
+        doze.asleep = true;
+        doze.woken.wait(hold, [&] { return !doze.asleep; });
+    }
+
     // Each sound is decoded and converted to the device format once; resource data never moves.
     // A sound that does not decode is remembered as null so it costs nothing the next time.
     Mix_Chunk* ChunkFor(const std::uint8_t* data, std::size_t size) {
@@ -87,6 +163,7 @@ private:
 
     std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
     platform::midi::BuiltInSynth* synth_ = nullptr;
+    int silentFrames_ = 0;  // audio thread only
 };
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/screen.h"
+#include "platform/clock/system_clock.h"
+#include "platform/window/screen.h"
 #include "platform/sdl/display_facts.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -58,6 +60,7 @@ bool SdlHost::OpenDisplay() {
             rendererOrder_ = RendererOrder(facts);
             if (CreateFirstRenderer(rendererOrder_)) {
                 wakeEvent_ = SDL_RegisterEvents(1);
+                WatchDisplayLoss(window_, *this);
                 videoReady_ = true;
                 return true;
             }
@@ -86,6 +89,10 @@ bool SdlHost::CreateRenderer(RendererKind kind) {
     else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (kind == RendererKind::Gpu) flags = SDL_RENDERER_ACCELERATED;
     if (kind == RendererKind::Software) flags = SDL_RENDERER_SOFTWARE;
+    if (kind == RendererKind::Software && HasNativeFramebuffer(videoDriver_) && surface_.Open(window_)) {
+        rendererKind_ = kind;
+        return true;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_) {
         SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
@@ -105,6 +112,7 @@ bool SdlHost::CreateRenderer(RendererKind kind) {
 }
 
 void SdlHost::DestroyRenderer() {
+    surface_.Close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
@@ -132,11 +140,7 @@ void SdlHost::TimePresent(double ms, const std::uint32_t* pixels) {
 
 std::uint64_t SdlHost::NowMicros() { return MonotonicMicros(); }
 
-void SdlHost::SleepMicros(std::uint64_t us) {
-    timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>((us % 1000000u) * 1000u)};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-}
+void SdlHost::SleepMicros(std::uint64_t us) { platform::core::SystemSleepMicros(us); }
 
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
     // Wake up now and then anyway, so a later start of the program gets its answer.
@@ -168,14 +172,12 @@ void SdlHost::Translate(const SDL_Event& e) {
     InputEvent in;
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        mouseX_ = std::clamp(e.motion.x, 0, kScreenWidth - 1);
-        mouseY_ = std::clamp(e.motion.y, 0, kScreenHeight - 1);
+        SetMouse(e.motion.x, e.motion.y);
         in.kind = InputEvent::Kind::MouseMove;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        mouseX_ = std::clamp(e.button.x, 0, kScreenWidth - 1);
-        mouseY_ = std::clamp(e.button.y, 0, kScreenHeight - 1);
+        SetMouse(e.button.x, e.button.y);
         in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         break;
@@ -188,6 +190,7 @@ void SdlHost::Translate(const SDL_Event& e) {
         if (!in.vk) return;
         break;
     case SDL_QUIT:
+        if (DisplayConnectionLost(window_)) EndForLostDisplay("the connection to the Wayland compositor was lost");
         in.kind = InputEvent::Kind::Close;
         break;
     case SDL_WINDOWEVENT:
@@ -206,6 +209,9 @@ void SdlHost::Translate(const SDL_Event& e) {
         default: return;
         }
         break;
+    case SDL_SYSWMEVENT:
+        if (WindowDestroyedUnderUs(window_, e)) EndForLostDisplay("another program destroyed the window");
+        return;
     default:
         if (e.type == wakeEvent_) wakePending_ = false;
         return;
@@ -215,7 +221,18 @@ void SdlHost::Translate(const SDL_Event& e) {
     PushInput(in);
 }
 
+void SdlHost::SetMouse(int x, int y) {
+    if (surface_.Active()) surface_.ToScreen(&x, &y);
+    mouseX_ = std::clamp(x, 0, kScreenWidth - 1);
+    mouseY_ = std::clamp(y, 0, kScreenHeight - 1);
+}
+
 void SdlHost::Present(const std::uint32_t* pixels) {
+    if (surface_.Active()) {
+        surface_.Present(pixels);
+        presented_ = true;
+        return;
+    }
     if (!renderer_ || !texture_) return;
     std::uint64_t start = MonotonicMicros();
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 4);
@@ -225,6 +242,7 @@ void SdlHost::Present(const std::uint32_t* pixels) {
 }
 
 void SdlHost::Redraw() {
+    if (surface_.Active()) return surface_.Redraw();
     if (!renderer_ || !texture_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -296,18 +314,19 @@ bool SdlHost::SetFullScreen(bool on) {
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
         fullScreen_ = true;
-        // SDL's X11 driver waits up to 100 ms for the window manager to act on the request; before
-        // the first frame that wait would hold the picture back, so the request follows it.
+        // Before the first frame the request would hold the picture back, so it follows it.
         if (!presented_) {
             fullScreenPending_ = true;
             return true;
         }
         fullScreenPending_ = false;
-        fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-        return fullScreen_;
+        return RequestFullScreen();
     }
     fullScreen_ = false;
     fullScreenPending_ = false;
+    if (managerFullScreen_) SendFullScreenState(window_, false);
+    managerFullScreen_ = false;
+    // SDL leaves a window that it never made full screen as it is, without a request.
     bool ok = SDL_SetWindowFullscreen(window_, 0) == 0;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
@@ -315,12 +334,26 @@ bool SdlHost::SetFullScreen(bool on) {
     return ok;
 }
 
+// SDL's X11 driver waits up to 100 ms for the window manager to act on a full-screen request. Where
+// none runs, nothing would answer, and the borderless window that covers the display is full
+// screen already; so the request goes only where a manager can take it.
+bool SdlHost::RequestFullScreen() {
+    if (!WindowManagerRuns(window_)) return true;
+    // On X11 the window already covers the display; the manager is told and its answer not awaited.
+    if (SendFullScreenState(window_, true)) {
+        managerFullScreen_ = true;
+        return true;
+    }
+    fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return fullScreen_;
+}
+
 // What start-up leaves for the first idle moment after the first frame: the full-screen request
 // and the audio device, so that the picture waits for neither the window manager nor the sound server.
 void SdlHost::FinishStart() {
     if (fullScreenPending_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) {
         fullScreenPending_ = false;
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) fullScreen_ = false;
+        RequestFullScreen();
     }
     if (!audioOpened_) Audio();
 }

@@ -15,6 +15,7 @@
 
 #include "platform/core/host.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/surface_present.h"
 
 namespace platform::sdl {
 
@@ -51,12 +52,15 @@ private:
     void DestroyRenderer();
     void TimePresent(double ms, const std::uint32_t* pixels);
     void FinishStart();
+    bool RequestFullScreen();
     void Redraw();
     void Translate(const SDL_Event& e);
+    void SetMouse(int x, int y);  // from the window's pixels
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SurfacePresenter surface_;  // the software path where the driver has a framebuffer of its own
     std::string videoDriver_;
     std::vector<RendererKind> rendererOrder_;
     RendererKind rendererKind_ = RendererKind::SdlDefault;
@@ -70,6 +74,7 @@ private:
     std::atomic<bool> pumping_{false};  // read by Wake on other threads
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
+    bool managerFullScreen_ = false;  // the window manager was asked directly (X11)
     bool presented_ = false;
     int mouseX_ = 512;
     int mouseY_ = 384;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app_globals.h"
-#include "platform/core/screen.h"
+#include "platform/window/screen.h"
 #include "screen/button_layout.h"
 #include "tests/app/program_fixture.h"
 

@@ -4,6 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
+#include "pages/load_pages.h"
 #include "screen/button_layout.h"
 #include "screen/command_ids.h"
 #include "screen/dialogs.h"
@@ -97,18 +98,27 @@ TEST_F(Commands, InfoRunsTheAboutScreenModally) {
     EXPECT_FALSE(program->Finished());
 }
 
+// How the focus could be left on the clicked button, and what hands it back first:
+// - About: the screen gives the focus back to the button it found; only the command's own SetFocus
+//   sends the very next key to the main window, so the key follows the Escape without a pause.
+// - Print: the print dialog repaints its owner as it closes, and that paint takes the focus and drops
+//   the keys queued behind the Escape; the command's own SetFocus comes after it and cannot be told.
+// - Clear and a fill: the busy pattern's closing mouse move is queued ahead of any later input and
+//   takes the focus back before a key is given a window, so their own SetFocus cannot be told either.
+enum class Then { Nothing, EscapeAndKey, EscapeSettleKey };
+
 struct FocusCase {
     const char* name;
-    WPARAM command;
-    bool fillFirst;        // so that Clear has something to clear
-    bool closeWithEscape;  // the command opens a screen
+    WPARAM command;  // 0: a fill, by a press on the page that no mouse move brought there
+    bool fillFirst;  // so that Clear has something to clear
+    Then then;
 };
 
 void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 
 class FocusBack : public Commands, public ::testing::WithParamInterface<FocusCase> {};
 
-TEST_P(FocusBack, TheCommandGivesTheKeyboardBackToTheMainWindow) {
+TEST_P(FocusBack, TheNextKeyReachesTheMainWindow) {
     const FocusCase& c = GetParam();
     Start();
     EnterColouringScreen();
@@ -119,18 +129,34 @@ TEST_P(FocusBack, TheCommandGivesTheKeyboardBackToTheMainWindow) {
     Settle();
     ASSERT_EQ(GetFocus(), family.window);
 
-    Command(c.command);
-    if (c.closeWithEscape) {
+    if (c.command != 0) {
+        Command(c.command);
+    } else {
+        const POINT p = FillablePoint();
+        Post(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x + 90, p.y + 90));
+        ASSERT_EQ(LoadPages::Instance().Pixel(p.x, p.y), ColourIndex) << "the press filled";
+    }
+    switch (c.then) {
+    case Then::Nothing:
+        break;
+    case Then::EscapeAndKey:
+        program->Key(VK_ESCAPE);
+        break;
+    case Then::EscapeSettleKey:
         program->Key(VK_ESCAPE);
         Settle();
+        break;
     }
-    EXPECT_EQ(GetFocus(), MainWindow);
+    program->Key('I', 'i');
+    Settle();
+    EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the key did not reach the main window: no About screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(, FocusBack,
-                         ::testing::Values(FocusCase{"Print", IDM_PRINT, false, true},
-                                           FocusCase{"Clear", IDM_CLEAR, true, false},
-                                           FocusCase{"Info", IDM_INFO, false, true}),
+                         ::testing::Values(FocusCase{"Print", IDM_PRINT, false, Then::EscapeSettleKey},
+                                           FocusCase{"Clear", IDM_CLEAR, true, Then::Nothing},
+                                           FocusCase{"Info", IDM_INFO, false, Then::EscapeAndKey},
+                                           FocusCase{"Fill", 0, false, Then::Nothing}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

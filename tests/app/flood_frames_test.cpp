@@ -60,6 +60,8 @@ std::vector<std::uint64_t> WithoutRepeats(const std::vector<std::uint64_t>& v) {
 
 enum class Flood { Fill, Clear };
 
+void PrintTo(Flood flood, std::ostream* os) { *os << (flood == Flood::Fill ? "Fill" : "Clear"); }
+
 class FloodFrames : public ProgramTest, public ::testing::WithParamInterface<Flood> {};
 
 TEST_P(FloodFrames, EveryFrameIsShownWithinItsOwnTick) {
@@ -108,7 +110,7 @@ TEST_P(FloodFrames, EveryFrameIsShownWithinItsOwnTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FloodFrames, ::testing::Values(Flood::Fill, Flood::Clear),
-                         [](const auto& info) { return std::string(info.param == Flood::Fill ? "Fill" : "Clear"); });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace
 }  // namespace app_test

@@ -1,6 +1,6 @@
 // The program on the headless host with nothing driving it: a second start finds the first and ends,
 // and a signal that ends the session ends it as it ends the product.
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 #include "platform/headless/headless_host.h"
 #include "platform/resource_table.h"
 #include "platform/window.h"

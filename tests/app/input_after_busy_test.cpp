@@ -1,5 +1,6 @@
 // Keys and clicks still queued when a fill or a clear ends (they came after the operation's last
-// look at the queue, while its closing frame was shown) are dropped, not acted on afterwards.
+// look at the queue, while its closing frame was shown) are dropped, not acted on afterwards: those
+// already in the program's queue and those the host still holds in its own.
 #include <gtest/gtest.h>
 
 #include "app/app_globals.h"
@@ -16,7 +17,7 @@ namespace app_test {
 namespace {
 
 enum class Operation { Fill, Clear };
-enum class Input { NextPageKey, InfoKey, ClickOnThePage };
+enum class Input { NextPageKey, InfoKey, ClickOnThePage, HostNextPageKey, HostInfoKey, HostClickOnThePage };
 
 struct LateInputCase {
     const char* name;
@@ -53,6 +54,16 @@ TEST_P(InputQueuedAtTheEnd, IsDropped) {
             PostMessageA(MainWindow, WM_LBUTTONDOWN, 1, at);
             PostMessageA(MainWindow, WM_LBUTTONUP, 0, at);
             break;
+        case Input::HostNextPageKey:
+            program->Host().HoldKey(VK_RIGHT);
+            break;
+        case Input::HostInfoKey:
+            program->Host().HoldKey('I', 'i');
+            break;
+        case Input::HostClickOnThePage:
+            PostMessageA(MainWindow, WM_COMMAND, IDM_SHADE0 + 5, 0);
+            program->Host().HoldClick(point.x + 90, point.y + 90);
+            break;
         }
     });
     during = true;
@@ -73,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LateInputCase{"FillThenInfoKey", Operation::Fill, Input::InfoKey},
                       LateInputCase{"FillThenClick", Operation::Fill, Input::ClickOnThePage},
                       LateInputCase{"ClearThenNextPageKey", Operation::Clear, Input::NextPageKey},
-                      LateInputCase{"ClearThenClick", Operation::Clear, Input::ClickOnThePage}),
+                      LateInputCase{"ClearThenClick", Operation::Clear, Input::ClickOnThePage},
+                      LateInputCase{"FillThenNextPageKeyHeldByTheHost", Operation::Fill, Input::HostNextPageKey},
+                      LateInputCase{"FillThenInfoKeyHeldByTheHost", Operation::Fill, Input::HostInfoKey},
+                      LateInputCase{"FillThenClickHeldByTheHost", Operation::Fill, Input::HostClickOnThePage},
+                      LateInputCase{"ClearThenNextPageKeyHeldByTheHost", Operation::Clear, Input::HostNextPageKey},
+                      LateInputCase{"ClearThenClickHeldByTheHost", Operation::Clear, Input::HostClickOnThePage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

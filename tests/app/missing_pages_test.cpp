@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/app_globals.h"
 #include "pages/load_pages.h"
-#include "platform/core/message_box.h"
+#include "platform/window/message_box.h"
 #include "screen/button_layout.h"
 #include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"

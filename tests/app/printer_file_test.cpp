@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/app_globals.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/permission_checks.h"
 
 namespace app_test {
 namespace {
@@ -29,6 +30,8 @@ class PrinterFile : public ProgramTest, public ::testing::WithParamInterface<Pri
 TEST_P(PrinterFile, LeavingTheIntroReadsOrCreatesIt) {
     const PrinterFileCase& c = GetParam();
     const fs::path file = fs::path(workDir) / "printer.dta";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     switch (c.setup) {
     case Setup::Absent:
         break;
@@ -39,7 +42,6 @@ TEST_P(PrinterFile, LeavingTheIntroReadsOrCreatesIt) {
         break;
     }
     case Setup::FolderReadOnly:
-        if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
         fs::permissions(workDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
         break;

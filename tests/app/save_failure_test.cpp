@@ -12,10 +12,11 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "diag/log.h"
-#include "platform/core/message_box.h"
-#include "platform/core/session_end.h"
+#include "platform/window/message_box.h"
+#include "platform/clock/session_end.h"
 #include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/permission_checks.h"
 
 namespace app_test {
 namespace {
@@ -66,7 +67,8 @@ protected:
 
 TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
     const SaveFailureCase& c = GetParam();
-    if (c.fault == Fault::FolderReadOnly && geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     Start();
     EnterColouringScreen();
     OpenLog();  // in the program's working folder, where it runs now
@@ -90,6 +92,8 @@ TEST_P(SaveFailure, TheFirstIsShownWithFolderAndReasonAndTheOldFileStays) {
 
     EXPECT_EQ(Bytes(PageFile(0)), before) << "the old page stays";
     EXPECT_FALSE(fs::exists(PageFile(0).string() + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(PageFile(0).parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
     if (c.fault == Fault::PageReadOnly) {
         struct stat info {};
         ASSERT_EQ(stat(PageFile(0).c_str(), &info), 0);

@@ -3,7 +3,7 @@
 
 #include "app/app_globals.h"
 #include "pages/load_pages.h"
-#include "platform/core/window_system.h"
+#include "platform/window/window_system.h"
 #include "platform/resource_table.h"
 #include "screen/button_layout.h"
 #include "screen/dialogs.h"

@@ -13,7 +13,7 @@
 #include "app/app_globals.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
-#include "platform/core/session_end.h"
+#include "platform/clock/session_end.h"
 #include "screen/button_layout.h"
 #include "screen/command_ids.h"
 #include "screen/dialogs.h"

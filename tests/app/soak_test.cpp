@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/app_globals.h"
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/core/kernel_handles.h"
-#include "platform/core/window_system.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/window/window_system.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
 #include "screen/button_layout.h"
 #include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_globals.h"
-#include "platform/core/message_box.h"
+#include "platform/window/message_box.h"
 #include "tests/app/program_fixture.h"
 
 namespace app_test {

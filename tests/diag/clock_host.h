@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/headless/quiet_host.h"
+#include "platform/null/quiet_host.h"
 
 class ClockHost : public platform::headless::QuietHost {
 public:

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "diag/log.h"
-#include "platform/core/message_box.h"
+#include "platform/window/message_box.h"
 #include "platform/error.h"
 #include "platform/window.h"
 #include "tests/diag/clock_host.h"

@@ -8,12 +8,14 @@
 
 #include "music/midi_loader.h"
 #include "music/midi_sequencer.h"
-#include "platform/headless/quiet_host.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/quiet_host.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
+#include "tests/fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/pintaloo-fuzz-midi-" + std::to_string(getpid()) + ".mid";
+    static const ScratchFile scratch("-midi.mid");
+    const std::string& path = scratch.Path();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return 0;
     const bool written = std::fwrite(data, 1, size, file) == size;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "pages/load_pages.h"
+#include "tests/fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/pintaloo-fuzz-page-" + std::to_string(getpid()) + ".q20";
+    static const ScratchFile scratch("-page.q20");
+    const std::string& path = scratch.Path();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return 0;
     const bool written = std::fwrite(data, 1, size, file) == size;

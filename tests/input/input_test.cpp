@@ -90,6 +90,8 @@ struct CursorCase {
     bool edit;
 };
 
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << (c.edit ? "Edit" : "Arrow") << "At" << c.x << "x" << c.y; }
+
 class CursorOverPageEdges : public ColouringScreenMouse, public ::testing::WithParamInterface<CursorCase> {};
 
 TEST_P(CursorOverPageEdges, EditCursorExactlyOverThePage) {
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, CursorOverPageEdges,
                          ::testing::Values(CursorCase{89, 300, false}, CursorCase{90, 300, true},
                                            CursorCase{933, 300, true}, CursorCase{934, 300, false},
                                            CursorCase{500, 89, false}, CursorCase{500, 90, true},
-                                           CursorCase{500, 677, true}, CursorCase{500, 678, false}));
+                                           CursorCase{500, 677, true}, CursorCase{500, 678, false}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(ColouringScreenMouse, ClickOnOutlineOrOnTheSameColourDoesNothing) {
     int outlineX = 0, areaX = 0;

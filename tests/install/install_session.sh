@@ -15,7 +15,7 @@ elsewhere="$RW_WORK/elsewhere"
 work="$home/.local/share/pintaloo"
 mkdir -p "$prefix" "$home" "$elsewhere"
 # What the parent runs, without the rebuild: the build folder is the one under test.
-run_make() { make -s -C "$PINTALOO_SOURCE" -o build "$1" BUILD="$PINTALOO_BUILD" PREFIX="$prefix"; }
+run_make() { make -s -C "$PINTALOO_SOURCE" -o product "$1" BUILD="$PINTALOO_BUILD" PREFIX="$prefix"; }
 
 run_make install >"$RW_ART/install.log" 2>&1 || { cat "$RW_ART/install.log" >&2; rw_fail "make install failed"; }
 [ -x "$prefix/bin/pintaloo" ] || rw_fail "no launcher at bin/pintaloo"

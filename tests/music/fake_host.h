@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/headless/quiet_host.h"
-#include "platform/headless/recording_audio.h"
+#include "platform/null/quiet_host.h"
+#include "platform/null/recording_audio.h"
 
 class FakeHost : public platform::headless::QuietHost {
 public:

@@ -16,6 +16,8 @@ struct LoadCase {
     const char* expected;  // null: loads
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Path() {
     static const std::string dir = platform::headless::ProgramHarness::MakeTempDir();
     return dir + "/song.mid";
@@ -73,6 +75,8 @@ struct TrackCase {
     Bytes events;
     std::string expected;  // the track message after "Error encountered in file: "; empty: loads
 };
+
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
 
 const TrackCase kTrackCases[] = {
     {"EmptyTrack", {}, "Track 0 Offset 0: Delta-time problem."},

@@ -1,16 +1,22 @@
 // The platform's MIDI services: the midiOut calls over a backend, the timer thread's cancellation
-// rule, and the built-in synthesizer's rendering.
+// rule and its schedule after a stall, the event ring, and the built-in synthesizer's rendering and
+// clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <cmath>
 #include <thread>
+#include <vector>
 
-#include "platform/headless/recording_midi.h"
+#include "platform/null/recording_midi.h"
 #include "platform/midi.h"
 #include "platform/midi/builtin_synth.h"
+#include "platform/midi/event_ring.h"
 #include "platform/midi/system_midi.h"
-#include "platform/midi/thread_timer.h"
+#include "platform/timer/thread_timer.h"
 
 namespace {
 
@@ -93,6 +99,58 @@ TEST(ThreadTimerTest, TickCancelsItsOwnTimerAndSetsANewOne) {
     timer.KillEvent(again);
 }
 
+// A tick that holds the timer thread far longer than the period: after it, the schedule starts
+// afresh instead of firing every missed tick at once.
+struct StallingTick {
+    std::atomic<int> calls{0};
+    std::atomic<bool> stallOver{false};
+    std::atomic<int> callsAfterStall{0};
+    std::chrono::steady_clock::time_point stallEnded;
+};
+
+void StallingCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<StallingTick*>(user);
+    if (++t->calls == 2) {
+        std::this_thread::sleep_for(600ms);
+        t->stallEnded = std::chrono::steady_clock::now();
+        t->stallOver = true;
+        return;
+    }
+    if (t->stallOver && std::chrono::steady_clock::now() - t->stallEnded < 100ms) ++t->callsAfterStall;
+}
+
+TEST(ThreadTimerTest, AfterAStallTheScheduleStartsAfresh) {
+    platform::midi::ThreadTimer timer;
+    StallingTick tick;
+    const UINT id = timer.SetEvent(20, StallingCallback, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!tick.stallOver && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(300ms);
+    timer.KillEvent(id);
+    ASSERT_TRUE(tick.stallOver);
+    // Thirty ticks were missed; at most the one overdue and the period's own few follow in 100 ms.
+    EXPECT_LE(tick.callsAfterStall.load(), 10) << "the missed ticks fired at once";
+    EXPECT_GE(tick.callsAfterStall.load(), 1) << "the timer stopped after the stall";
+}
+
+TEST(EventRingTest, AFullRingDropsTheNewEventAndKeepsTheQueuedOnes) {
+    auto ring = std::make_unique<platform::midi::EventRing>();
+    std::uint32_t pushed = 0;
+    while (pushed < 1'000'000 && ring->Push(platform::midi::TimedEvent{pushed, pushed})) ++pushed;
+    ASSERT_LT(pushed, 1'000'000u) << "the ring never reported itself full";
+    ASSERT_GT(pushed, 0u);
+    for (std::uint32_t i = 0; i < pushed; ++i) {
+        const platform::midi::TimedEvent* e = ring->Peek();
+        ASSERT_NE(e, nullptr) << i;
+        ASSERT_EQ(e->message, i) << "a queued event was overwritten";
+        ring->Pop();
+    }
+    EXPECT_TRUE(ring->Empty());
+    // Room again once the audio thread has caught up.
+    EXPECT_TRUE(ring->Push(platform::midi::TimedEvent{0, 7}));
+}
+
 platform::midi::SynthOptions TestSynth(std::int64_t* clock) {
     platform::midi::SynthOptions options;
     options.latencyUs = 0;
@@ -104,6 +162,114 @@ double Peak(const std::vector<std::int16_t>& samples, std::int16_t base = 0) {
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(s - base));
     return peak;
+}
+
+// The largest difference between neighbouring samples of one channel.
+int LargestStep(const std::vector<std::int16_t>& stereo, std::size_t from, std::size_t to) {
+    int step = 0;
+    for (std::size_t i = from + 2; i < to; ++i) step = std::max(step, std::abs(stereo[i] - stereo[i - 2]));
+    return step;
+}
+
+// Renders buffers of 512 frames, moving the test clock with them, and appends them to `out`.
+void RenderBuffers(platform::midi::BuiltInSynth& synth, std::int64_t* clock, int buffers,
+                   std::vector<std::int16_t>* out) {
+    std::vector<std::int16_t> buffer(1024);
+    for (int i = 0; i < buffers; ++i) {
+        std::fill(buffer.begin(), buffer.end(), std::int16_t(0));
+        synth.MixInto(buffer.data(), 512);
+        *clock += 11610;
+        out->insert(out->end(), buffer.begin(), buffer.end());
+    }
+}
+
+// Stopping the music (another window active, Quit) lets the notes fall away along their release:
+// no sample-to-sample step larger than the music's own, and quiet soon after.
+TEST(BuiltInSynthTest, ResetReleasesNotesWithoutAClick) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    struct Case {
+        const char* name;
+        DWORD program;
+        bool sustainPedal;
+    };
+    const Case cases[] = {{"piano", 0x00C0, false}, {"strings held by the pedal", 0x30C0, true}, {"organ", 0x13C0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t clock = 0;
+        platform::midi::BuiltInSynth synth(TestSynth(&clock));
+        ASSERT_TRUE(synth.Load());
+        std::vector<std::int16_t> out;
+        RenderBuffers(synth, &clock, 1, &out);
+        synth.Post(c.program);
+        if (c.sustainPedal) synth.Post(0x7F40B0);
+        for (DWORD key : {48u, 52u, 55u, 60u}) synth.Post(0x7F0090 | key << 8);
+        RenderBuffers(synth, &clock, 30, &out);
+        const std::size_t resetAt = out.size();
+        const int musicStep = LargestStep(out, 0, resetAt);
+        ASSERT_GT(Peak(out), 2000) << "the chord sounds";
+        synth.PostReset();
+        RenderBuffers(synth, &clock, 90, &out);
+        EXPECT_LE(LargestStep(out, resetAt - 2, out.size()), musicStep);
+        const std::vector<std::int16_t> last(out.end() - 2 * 4410, out.end());
+        EXPECT_LT(Peak(last), Peak(out) / 20) << "the notes have died away a second after the reset";
+    }
+}
+
+// Messages sent while the SoundFont still loads (the song starts before the audio output opens)
+// sound at their distances from each other once the output starts, not all on its first frame.
+TEST(BuiltInSynthTest, MessagesQueuedBeforeLoadingKeepTheirSpacing) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::BuiltInSynth synth(TestSynth(&clock));
+    synth.Post(0x7F3C90);
+    clock = 454'000;
+    synth.Post(0x7F4090);
+    clock = 600'000;
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int64_t> onsets;
+    synth.RecordOnsets(&onsets);
+    std::vector<std::int16_t> out;
+    RenderBuffers(synth, &clock, 60, &out);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_EQ(onsets[0], 0) << "the first message sounds at once";
+    EXPECT_NEAR(double(onsets[1] - onsets[0]), 0.454 * 44100, 2.0);
+    // Once the song is stopped the next one keeps its own times: no waiting carried over.
+    synth.PostReset();
+    onsets.clear();
+    RenderBuffers(synth, &clock, 1, &out);
+    const std::int64_t framesAtPost = std::int64_t(out.size() / 2);
+    synth.Post(0x7F3C90);
+    RenderBuffers(synth, &clock, 2, &out);
+    ASSERT_EQ(onsets.size(), 1u);
+    EXPECT_NEAR(double(onsets[0]), double(framesAtPost), 512.0);
+}
+
+// A loud song under loud effects is turned down, never cut flat at full scale; a mix that stays
+// under full scale passes unchanged.
+TEST(BuiltInSynthTest, LoudMixIsLimitedNotClipped) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::SynthOptions options = TestSynth(&clock);
+    options.gain = 2.0;  // a song mastered hot
+    platform::midi::BuiltInSynth synth(options);
+    ASSERT_TRUE(synth.Load());
+    for (DWORD key : {36u, 43u, 48u, 55u, 60u, 64u, 67u, 72u}) synth.Post(0x7F0090 | key << 8);
+    std::vector<std::int16_t> buffer(1024);
+    int fullScale = 0, loudest = 0;
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < 512; ++i) {  // an effect at -6 dBFS
+            const auto effect = std::int16_t(16384 * std::sin(2 * 3.14159265 * 660 * (b * 512 + i) / 44100.0));
+            buffer[2 * i] = buffer[2 * i + 1] = effect;
+        }
+        synth.MixInto(buffer.data(), 512);
+        clock += 11610;
+        for (std::int16_t s : buffer) {
+            fullScale += s >= 32767 || s <= -32767;
+            loudest = std::max(loudest, std::abs(int(s)));
+        }
+    }
+    EXPECT_EQ(fullScale, 0) << "samples cut at full scale";
+    EXPECT_GT(loudest, 24000) << "still loud";
 }
 
 TEST(BuiltInSynthTest, MissingSoundFontGivesNoDevice) {
@@ -162,6 +328,66 @@ TEST(BuiltInSynthTest, MixingSaturatesInsteadOfWrapping) {
         for (std::int16_t s : buffer) wrapped |= s < -20000;
     }
     EXPECT_FALSE(wrapped);
+}
+
+// 512 frames at 44.1 kHz, in microseconds (rounded up).
+constexpr std::int64_t kBufferUs = 11610;
+
+TEST(BuiltInSynthTest, RendersTheReverbTailThenRestsUntilTheNextNote) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::BuiltInSynth synth(TestSynth(&clock));
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int16_t> buffer(1024, 0);
+    synth.Post(0x7F3C90);
+    synth.MixInto(buffer.data(), 512);
+    synth.PostReset();  // the voice fades along its release, then the reverb rings on
+    auto quietBuffers = [&](int count) {
+        const std::int64_t before = synth.RenderedFrames();
+        for (int i = 0; i < count; ++i) {
+            clock += kBufferUs;
+            synth.MixInto(buffer.data(), 512);
+        }
+        return synth.RenderedFrames() - before;
+    };
+    // 1.5 s after the reset the release and the reverb's tail are still rendered.
+    EXPECT_EQ(quietBuffers(129), 129 * 512);
+    // Within a few seconds the synthesizer comes to rest, and then renders nothing more.
+    int buffers = 129;
+    while (!synth.Idle() && buffers < 1000) {
+        quietBuffers(1);
+        ++buffers;
+    }
+    ASSERT_TRUE(synth.Idle()) << "the synthesizer never came to rest";
+    EXPECT_GE(buffers * kBufferUs, 2'000'000) << "the tail was cut short";
+    EXPECT_EQ(quietBuffers(100), 0) << "the synthesizer still renders long after the last note";
+    // The next note wakes it.
+    synth.Post(0x7F3C90);
+    EXPECT_GT(quietBuffers(1), 0);
+}
+
+TEST(BuiltInSynthTest, TheOutputClockFollowsASlowDrift) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::BuiltInSynth synth(TestSynth(&clock));
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int64_t> onsets;
+    synth.RecordOnsets(&onsets);
+    std::vector<std::int16_t> buffer(1024, 0);
+    // The audio device runs 0.2 % slower than the system clock: 8 ms apart after 400 buffers,
+    // too little to start the output's clock afresh.
+    constexpr std::int64_t kSlowBufferUs = kBufferUs + 20;
+    for (int i = 0; i <= 400; ++i) {
+        clock = i * kSlowBufferUs;
+        synth.MixInto(buffer.data(), 512);
+    }
+    // A note due 5 ms into the next buffer sounds there, 220 frames in.
+    clock = 401 * kSlowBufferUs + 5000;
+    synth.Post(0x7F3C90);
+    clock = 401 * kSlowBufferUs;
+    synth.MixInto(buffer.data(), 512);
+    ASSERT_EQ(onsets.size(), 1u);
+    EXPECT_NEAR(double(onsets[0]), 401 * 512 + 5.0 * 44.1, 60.0) << "the output's clock kept its start";
 }
 
 }  // namespace

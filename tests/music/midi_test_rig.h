@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/headless/program_harness.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
 #include "tests/music/fake_host.h"
 #include "tests/music/midi_bytes.h"
 

@@ -50,6 +50,8 @@ struct ChoiceCase {
     UINT expectedOpened;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class DeviceChoiceTest : public ControllerTest, public testing::WithParamInterface<ChoiceCase> {
 protected:
     DeviceChoiceTest() : ControllerTest(GetParam().devices) { rig.midi.failingCaps = GetParam().failingCaps; }

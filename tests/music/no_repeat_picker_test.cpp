@@ -92,6 +92,8 @@ struct CollisionCase {
     int expected;
 };
 
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
+
 class PickNoRepeatCollisionTest : public testing::TestWithParam<CollisionCase> {};
 
 TEST_P(PickNoRepeatCollisionTest, UsedFirstDrawMovesToTheNextFreeValue) {

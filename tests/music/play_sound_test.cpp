@@ -85,6 +85,8 @@ struct BadWaveCase {
     std::function<std::vector<std::uint8_t>()> make;
 };
 
+void PrintTo(const BadWaveCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::uint8_t> Damaged(std::function<void(std::vector<std::uint8_t>&)> damage) {
     std::vector<std::uint8_t> wave = MakeWave();
     damage(wave);
@@ -163,6 +165,15 @@ struct WaitCase {
     std::uint64_t expectedMicros;
 };
 
+// The flags besides SND_MEMORY, which every case has.
+std::string WaitCaseName(const WaitCase& c) {
+    std::string name = (c.flags & SND_ASYNC) ? "Async" : "Sync";
+    if (c.flags & SND_LOOP) name += "Loop";
+    return name;
+}
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << WaitCaseName(c); }
+
 class PlaySoundWaitTest : public testing::TestWithParam<WaitCase> {};
 
 // 4410 frames at 22050 Hz last 200 ms.
@@ -179,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, PlaySoundWaitTest,
                          testing::Values(WaitCase{SND_MEMORY, 200'000},
                                          WaitCase{SND_ASYNC | SND_MEMORY, 0},
                                          WaitCase{SND_ASYNC | SND_MEMORY | SND_LOOP, 0},
-                                         WaitCase{SND_MEMORY | SND_LOOP, 0}));
+                                         WaitCase{SND_MEMORY | SND_LOOP, 0}),
+                         [](const auto& info) { return WaitCaseName(info.param); });
 
 }  // namespace

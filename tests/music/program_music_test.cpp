@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/headless/program_harness.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
 #include "platform/platform.h"
 
 namespace {

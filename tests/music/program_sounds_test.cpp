@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "music/sound_effects.h"
-#include "platform/core/resource_store.h"
+#include "platform/resources/resource_store.h"
 #include "platform/resource_table.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"

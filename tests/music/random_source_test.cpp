@@ -29,6 +29,8 @@ struct RangeCase {
     int nextResult;  // RandomInRange(0, 32766) right after it: shows how many values were drawn
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 class RandomInRangeTest : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(RandomInRangeTest, DrawsFifteenOrThirtyBitsByHi) {

@@ -4,10 +4,17 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/midi.h"
+#include "platform/midi/builtin_synth.h"
 #include "tests/music/wave_bytes.h"
 
 namespace {
@@ -118,6 +125,54 @@ TEST_F(SdlAudioTest, UndecodableSoundStopsWhatPlays) {
     Play(loop, true);
     audio->PlayWave(garbage.data(), garbage.size(), true);
     EXPECT_EQ(Mix_Playing(0), 0);
+}
+
+// The audio thread's voluntary context switches (it sleeps between buffers); -1 when not found.
+long AudioThreadSwitches() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    long switches = -1;
+    while (dirent* entry = readdir(tasks)) {
+        const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(dir + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("SDLAudio", 0) != 0) continue;
+        std::ifstream status(dir + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches = std::stol(line.substr(24));
+    }
+    closedir(tasks);
+    return switches;
+}
+
+// After a few seconds of silence the audio thread stops waking for every buffer; the next effect
+// wakes it and plays in full, and closing the output does not wait for ever on the sleeping thread.
+TEST_F(SdlAudioTest, SilenceStopsTheAudioThreadAndTheNextSoundWakesIt) {
+    SDL_Delay(5000);  // the synthesizer's reverb tail, then the silence
+    const long before = AudioThreadSwitches();
+    ASSERT_GE(before, 0) << "no SDL audio thread";
+    SDL_Delay(300);
+    EXPECT_LE(AudioThreadSwitches() - before, 2) << "the thread still wakes for every buffer (about 26 in 300 ms)";
+    const std::vector<std::uint8_t> click = ShortWave(441);
+    Play(click, false);
+    EXPECT_TRUE(WaitFor([] { return finishedCount.load() == 1; }, 500)) << "the sound after the silence played out";
+    EXPECT_GT(AudioThreadSwitches() - before, 2);
+    SDL_Delay(5000);
+    audio->StopWave();  // takes the device lock while the thread sleeps
+    if (!platform::midi::BuiltInSynth::FindSoundFont().empty()) {
+        SDL_Delay(2500);
+        // A music message wakes it too, from whichever thread sends it.
+        HMIDIOUT out = nullptr;
+        ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+        const long asleep = AudioThreadSwitches();
+        SDL_Delay(200);
+        EXPECT_LE(AudioThreadSwitches() - asleep, 2);
+        std::thread([out] { midiOutShortMsg(out, 0x7F3C90); }).join();
+        SDL_Delay(200);
+        EXPECT_GT(AudioThreadSwitches() - asleep, 5) << "the note woke the audio thread";
+        midiOutClose(out);
+    }
+    audio.reset();
 }
 
 }  // namespace

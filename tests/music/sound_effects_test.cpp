@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/resource_store.h"
+#include "platform/resources/resource_store.h"
 #include "tests/music/fake_host.h"
 #include "tests/music/wave_bytes.h"
 

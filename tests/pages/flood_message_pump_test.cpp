@@ -6,7 +6,7 @@
 #include "diag/log.h"
 #include "music/sound_effects.h"
 #include "pages/load_pages.h"
-#include "platform/core/resource_store.h"
+#include "platform/resources/resource_store.h"
 #include "platform/headless/headless_host.h"
 #include "platform/resource_table.h"
 #include "tests/pages/page_fixture.h"

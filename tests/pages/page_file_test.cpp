@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -277,11 +279,20 @@ TEST_F(PageFileTest, AFailedSaveKeepsTheOldFile) {
     const Bytes before = ReadBytes("page.q20");
     pages.Pixel(1, 1) = 3;
 
-    // The temporary file cannot be created.
+    // The temporary file cannot be created (root writes into a read-only folder all the same).
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(".", 0555), 0);
+        EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
+        chmod(".", 0755);
+        EXPECT_EQ(ReadBytes("page.q20"), before);
+    }
+    // Something planted at the name older saves used is no obstacle, and is not written through.
     std::filesystem::create_directory("page.q20.tmp");
-    EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
-    EXPECT_EQ(ReadBytes("page.q20"), before);
+    EXPECT_EQ(pages.SaveBMP("page.q20"), 1);
+    EXPECT_TRUE(std::filesystem::is_empty("page.q20.tmp"));
     std::filesystem::remove("page.q20.tmp");
+    ASSERT_EQ(Load(EightBitFile(kSmall)), 1);
+    pages.Pixel(1, 1) = 3;
 
     // The disk fills up half way through the pixels.
     signal(SIGXFSZ, SIG_IGN);
@@ -294,7 +305,8 @@ TEST_F(PageFileTest, AFailedSaveKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes("page.q20"), before);
-    EXPECT_FALSE(std::filesystem::exists("page.q20.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
 
     EXPECT_EQ(pages.SaveBMP("page.q20"), 1);
     EXPECT_NE(ReadBytes("page.q20"), before);

@@ -2,8 +2,13 @@
 // only with a whole new one and refuses pictures it cannot make a page of.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,9 +115,50 @@ protected:
         return status;
     }
 
+    int Export(const char* page, const char* png, std::string& message) {
+        Capture err;
+        const int status = ExportPage(page, png, err.Stream());
+        message = err.Text();
+        return status;
+    }
+    // The names in the current folder that are neither the test's files nor pages: temporaries left.
+    static std::string Strays() {
+        std::string strays;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.' || name.find(".tmp") != std::string::npos) strays += name + " ";
+        }
+        return strays;
+    }
     TempFolder folder;
     platform::headless::HeadlessHost host;
 };
+
+// Runs the installed-style tool as its own process with XDG_DATA_HOME set and, when limit is not
+// negative, a file-size limit of that many bytes; its exit status and what it wrote to stderr.
+int RunTool(const std::vector<std::string>& args, const std::string& dataHome, long long limit, std::string& err) {
+    const std::string errFile = fs::absolute("tool-err.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        if (limit >= 0) {
+            const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (!std::freopen(errFile.c_str(), "w", stderr)) _exit(99);
+        std::vector<char*> argv{const_cast<char*>(PINTALOO_PAGE_TOOL)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(PINTALOO_PAGE_TOOL, argv.data());
+        _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(errFile);
+    err.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 TEST_F(PageToolTest, CheckTellsWholeShortAndRefusedPagesApart) {
     struct Case {
@@ -178,9 +224,11 @@ TEST_F(PageToolTest, AFailedImportLeavesThePageThatWasThere) {
         std::string message;
         EXPECT_EQ(Import("boxes.png", "page.q20", message), 1);
         platform::FailFileWritesAfter(-1);
-        EXPECT_NE(message.find("There is not enough space on the disk."), std::string::npos) << message;
+        EXPECT_NE(message.find("page.q20: not written, any page there is unchanged: No space left on device"),
+                  std::string::npos)
+            << message;
         EXPECT_EQ(ReadBytes("page.q20"), before);
-        EXPECT_FALSE(fs::exists("page.q20.tmp"));
+        EXPECT_EQ(Strays(), "");
     }
 }
 
@@ -210,6 +258,87 @@ TEST_F(PageToolTest, PicturesItCannotMakeAPageOfAreRefusedAndWriteNothing) {
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_FALSE(fs::exists("page.q20"));
     }
+}
+
+// A named pipe would hold the tool until someone opened its other end; a folder or a device is no
+// page or picture either. Each is refused at once, whichever side of the command it is on.
+TEST_F(PageToolTest, AnythingButARegularFileIsRefusedAtOnce) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    WriteBytes("page.q20", EightBitFile(FullArt()));
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    fs::create_directory("folder");
+    const struct {
+        const char* command;
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"import", "pipe", "new.q20", "pipe: refused: a named pipe"},
+        {"import", "boxes.png", "pipe", "pipe: refused: a named pipe"},
+        {"import", "folder", "new.q20", "folder: refused: a folder"},
+        {"import", "boxes.png", "folder", "folder: refused: a folder"},
+        {"import", "/dev/zero", "new.q20", "/dev/zero: refused: a device"},
+        {"import", "missing.png", "new.q20", "missing.png: No such file or directory"},
+        {"export", "pipe", "new.png", "pipe: refused: a named pipe"},
+        {"export", "page.q20", "pipe", "pipe: refused: a named pipe"},
+        {"export", "page.q20", "folder", "folder: refused: a folder"},
+        {"export", "page.q20", "/dev/null", "/dev/null: refused: a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.from + " " + c.to);
+        std::string message;
+        const int status = std::string(c.command) == "import" ? Import(c.from, c.to, message) : Export(c.from, c.to, message);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists("new.q20") || fs::exists("new.png"));
+        EXPECT_EQ(Strays(), "");
+    }
+}
+
+// Over a file-size limit the tool is not killed: it says so and leaves the old page, with no
+// temporary file beside it.
+TEST_F(PageToolTest, AFileSizeLimitFailsTheImportLikeAFullDisk) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    const Bytes before = EightBitFile(FullArt());
+    WriteBytes("page.q20", before);
+    fs::create_directories("data/pintaloo/SaveQZ20");  // a working folder already made: nothing to seed
+    std::string err;
+    EXPECT_EQ(RunTool({"import", "boxes.png", "page.q20"}, fs::absolute("data").string(), 8192, err), 1);
+    EXPECT_NE(err.find("page.q20: not written, any page there is unchanged: No space left on device"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadBytes("page.q20"), before);
+    EXPECT_EQ(Strays(), "");
+}
+
+// A parent may import a page before the program has ever run: the working folder is made from the
+// installed pages first, and the imported page takes its place.
+TEST_F(PageToolTest, TheFirstUseMakesTheWorkingFolderBeforeTheImport) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    const fs::path work = fs::absolute("data") / "pintaloo";
+    const fs::path page = work / "SaveQZ20" / "p0007.q20";
+    std::string err;
+    ASSERT_EQ(RunTool({"import", "boxes.png", page.string()}, fs::absolute("data").string(), -1, err), 0) << err;
+    EXPECT_TRUE(fs::exists(work / "SaveQZ20" / "p0001.q20"));
+    EXPECT_TRUE(fs::exists(work / "zirko20.mid"));
+    struct stat info {};
+    ASSERT_EQ(stat((work / "SaveQZ20").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(page.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::string report;
+    std::vector<std::string> files{page.string()};
+    EXPECT_EQ(Check(files, report), 0) << report;
+    EXPECT_EQ(info.st_size, 62 + 108 * 588) << "the one-bit import, not the installed page";
 }
 
 }  // namespace

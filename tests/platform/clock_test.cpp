@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/headless/quiet_host.h"
-#include "platform/core/screen.h"
+#include "platform/null/quiet_host.h"
+#include "platform/window/screen.h"
 #include "platform/platform.h"
 
 namespace {

@@ -174,7 +174,7 @@ TEST_F(FilesTest, OldStyleCallsReadSeekAndWrite) {
     EXPECT_EQ(_lclose(created), HFILE_ERROR) << "a closed file cannot be closed twice";
     struct stat info {};
     ASSERT_EQ(stat("SaveQZ20/new.q20", &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "what the program makes is its user's alone";
 
     const HFILE file = _lopen("SaveQZ20\\new.q20", OF_READ | OF_SHARE_DENY_WRITE);
     ASSERT_NE(file, HFILE_ERROR);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/platform.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/cursor.h"
-#include "platform/core/gdi_objects.h"
-#include "platform/core/resource_store.h"
+#include "platform/window/cursor.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/resources/resource_store.h"
 #include "platform/platform.h"
 
 namespace {

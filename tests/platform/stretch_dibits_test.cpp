@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/platform.h"
 
 namespace {

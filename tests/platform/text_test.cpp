@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/platform.h"
 
 namespace {

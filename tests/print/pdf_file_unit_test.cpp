@@ -1,5 +1,6 @@
 // PDF files: named by the program from the time, never over an existing file or through a link.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/system_print_service.h"
+#include "tests/support/permission_checks.h"
 
 namespace {
 
@@ -60,8 +62,53 @@ TEST_F(PdfFile, ALinkPlantedUnderTheNameIsNotFollowed) {
     EXPECT_EQ(Read(target), "keep");
 }
 
+TEST_F(PdfFile, TheFileIsReadableByItsOwnerAlone) {
+    const std::string saved = SaveNewPdf(folder, "pdf", now);
+    ASSERT_FALSE(saved.empty());
+    struct stat info {};
+    ASSERT_EQ(stat(saved.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A pictures folder that points elsewhere (a system folder, for a run as root) or that another
+// account owns gets no file, and the reason names the folder.
+TEST_F(PdfFile, AFolderThatIsALinkOrAnotherAccountsIsRefused) {
+    const fs::path elsewhere = folder.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        const char* name;
+        bool link;
+        const char* says;
+    } cases[] = {
+        {"a link to a folder", true, " is a link; PDF files are saved only in a real folder of your own"},
+        {"another account's folder", false, " belongs to another account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        if (c.link) {
+            fs::create_directory_symlink(elsewhere, folder);
+        } else {
+            if (geteuid() != 0) continue;  // only root can give a folder away
+            fs::create_directories(folder);
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
+        EXPECT_EQ(SaveNewPdf(folder, "pdf", now), "");
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        if (!c.link) {
+            EXPECT_TRUE(fs::is_empty(folder));
+        }
+        const std::string why = platform::print::PdfFolderRefusal(folder);
+        EXPECT_EQ(why.rfind(folder.string(), 0), 0u) << why;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+    fs::remove_all(folder);
+    EXPECT_EQ(platform::print::PdfFolderRefusal(folder), "") << "a missing folder is made, not refused";
+}
+
 TEST_F(PdfFile, AFolderThatCannotBeWrittenFailsWithTheLastErrorSet) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    const test_support::PermissionChecksApply asAnOwner;  // root, as CI runs, is refused too
+    ASSERT_TRUE(asAnOwner.Applies());
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(SaveNewPdf(folder, "pdf", now), "");

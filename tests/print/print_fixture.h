@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/recording_printers.h"
+#include "platform/null/recording_printers.h"
 #include "tests/app/program_fixture.h"
 
 namespace print_test {

@@ -5,9 +5,10 @@
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
-#include "platform/core/gdi_objects.h"
-#include "platform/core/message_box.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/window/message_box.h"
 #include "screen/button_layout.h"
+#include "screen/command_ids.h"
 #include "tests/print/print_fixture.h"
 
 namespace print_test {
@@ -176,6 +177,49 @@ TEST_F(PrintJob, KeysAndClicksMadeWhileItRunsAreDropped) {
     EXPECT_EQ(PageSequence::Instance().Index(), pageBefore);
     EXPECT_EQ(PageOnScreen(), screenBefore);
 }
+
+// What a person does while the job runs waits in the host's own queue, not the program's: the second
+// click of a double-click on Print lands on the page under it; "c" would clear; Down would move on.
+enum class HeldInput { ClickOnThePage, ClearKey, NextPageKey };
+
+struct HeldInputCase {
+    const char* name;
+    HeldInput input;
+};
+
+void PrintTo(const HeldInputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputHeldByTheHost : public PrintTest, public ::testing::WithParamInterface<HeldInputCase> {};
+
+TEST_P(InputHeldByTheHost, WhileTheJobRunsIsDropped) {
+    StartWith({{{"big", "Big printer", true}, kBigSheet}});
+    const POINT fillable = FillablePoint();
+    // Something to clear, and another shade, so a click that got through would fill the area again.
+    ClickPage(fillable);
+    Command(IDM_SHADE0 + 5);
+    const int pageBefore = PageSequence::Instance().Index();
+    const std::vector<std::uint32_t> screenBefore = PageOnScreen();
+    Printers().WhileDelivering([&] {
+        auto& host = program->Host();
+        switch (GetParam().input) {
+        case HeldInput::ClickOnThePage: host.HoldClick(fillable.x + 90, fillable.y + 90); break;
+        case HeldInput::ClearKey: host.HoldKey('C', 'c'); break;
+        case HeldInput::NextPageKey: host.HoldKey(VK_DOWN); break;
+        }
+    });
+    OpenDialog();
+    Press(VK_RETURN);
+    Settle();
+    ASSERT_EQ(Printers().Documents().size(), 1u);
+    EXPECT_EQ(PageSequence::Instance().Index(), pageBefore);
+    EXPECT_EQ(PageOnScreen(), screenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputHeldByTheHost,
+                         ::testing::Values(HeldInputCase{"ClickOnThePage", HeldInput::ClickOnThePage},
+                                           HeldInputCase{"ClearKey", HeldInput::ClearKey},
+                                           HeldInputCase{"NextPageKey", HeldInput::NextPageKey}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintJob, TheColouringScreenIsBackBeforeTheDocumentGoesOut) {
     StartWith({{{"big", "Big printer", true}, kBigSheet}});

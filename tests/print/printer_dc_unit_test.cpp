@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/headless/recording_printers.h"
+#include "platform/null/recording_printers.h"
 #include "platform/platform.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"

@@ -2,11 +2,12 @@
 # Printing in the product against a private CUPS server: the dialog opens on the server's default
 # queue in landscape, Enter sends one landscape PDF page that shows the page framed in black on white
 # paper; the PDF file destination writes a new file in the pictures folder; Escape prints nothing; a
-# queue that refuses jobs and a server that is gone change nothing on the screen and crash nothing.
+# queue that refuses jobs, and one that is stopped, shows a notice with the reason until Enter; a server that is gone leaves the
+# PDF file; neither changes the page or crashes anything.
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 source "$(dirname "$0")/cups_server.sh"
-for tool in cupsd lpadmin lpstat cupsreject pdftoppm pdfinfo; do
+for tool in cupsd lpadmin lpstat cupsreject cupsaccept cupsdisable pdftoppm pdfinfo; do
     command -v "$tool" >/dev/null 2>&1 || PATH="$PATH:/usr/sbin"
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -27,6 +28,9 @@ print_check() {
 ROW1_PIXEL="200 226"
 CHOSEN="255,164,27"
 PRINT_BUTTON="180 604 320 90"
+# The face of the OK button of the notice that says why a picture was not printed.
+NOTICE_OK_PIXEL="370 620"
+NOTICE_GREEN="60,190,80"
 
 jobs_now() { find "$CUPS_JOBS" -name 'job-*.pdf' | wc -l; }
 # wait_for_job N: until the server has handed N jobs to the device (30 s); the newest in RW_JOB.
@@ -79,7 +83,21 @@ cupsreject -h "$CUPS_SERVER" pintaloo-test || rw_fail "cupsreject failed"
 rw_key p
 rw_expect dialog-refusing 20 pixel @ $ROW1_PIXEL "$CHOSEN"
 rw_key Return
+# The parent is told why, in the dialog's look, until Enter.
+rw_expect refused-notice 20 pixel @ $NOTICE_OK_PIXEL "$NOTICE_GREEN"
+grep -q "does not take jobs" "$RW_ART/program.log" || rw_fail "the refusal's reason was not given"
+rw_key Return
 rw_expect after-refused 20 same @ "$page"
+# A stopped queue would keep the job: the parent is told instead.
+cupsaccept -h "$CUPS_SERVER" pintaloo-test || rw_fail "cupsaccept failed"
+cupsdisable -h "$CUPS_SERVER" pintaloo-test || rw_fail "cupsdisable failed"
+rw_key p
+rw_expect dialog-stopped 20 pixel @ $ROW1_PIXEL "$CHOSEN"
+rw_key Return
+rw_expect stopped-notice 20 pixel @ $NOTICE_OK_PIXEL "$NOTICE_GREEN"
+grep -q "the printer is stopped" "$RW_ART/program.log" || rw_fail "the stopped queue's reason was not given"
+rw_key Return
+rw_expect after-stopped 20 same @ "$page"
 cups_stop
 rw_key p
 rw_expect dialog-no-server 20 pixel @ $ROW1_PIXEL "$CHOSEN"

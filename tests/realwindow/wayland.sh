@@ -2,12 +2,15 @@
 # Natively on Wayland (a headless sway with its software renderer, no X server): the window is full
 # screen on the output, the intro and the colouring screen show, keys and clicks work, a fill lands
 # on the page and in its file, a second start hands over and ends, the picture is letterboxed when
-# the output changes shape, and Quit ends with exit code 0.
+# the output changes shape, and Quit ends with exit code 0. With "compositor-lost", the compositor is
+# killed after the fill instead: the program saves page 1 with the fill and ends with exit code 0.
+# Usage: wayland.sh [compositor-lost]
 #
 # sway refuses to run as root: as root, the compositor and the program run as nobody with a private
 # runtime folder. Keys go through wtype, clicks through wl_pointer (REALWINDOW_WL_POINTER).
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
+WL_HOW=${1:-full}
 
 WL_OUTPUT_W=1024
 WL_OUTPUT_H=768
@@ -57,7 +60,7 @@ wl_cleanup() {
 }
 
 wl_setup() {
-    RW_NAME=wayland
+    RW_NAME=wayland-$WL_HOW
     RW_ART="${REALWINDOW_ARTIFACTS:-$PWD/test-artifacts/realwindow}/$RW_NAME"
     rm -rf "$RW_ART"
     mkdir -p "$RW_ART"
@@ -155,6 +158,18 @@ rw_key Return
 rw_expect page1 20 page @ "$RW_SEED_PAGE"
 rw_click "${a%,*}" "${a#*,}"
 rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+
+if [ "$WL_HOW" = compositor-lost ]; then
+    kill -KILL "$WL_SWAY_PID"
+    wait "$WL_SWAY_PID" 2>/dev/null
+    WL_SWAY_PID=""
+    rw_expect_exit 5 "the compositor was killed"
+    grep -q "the page is kept" "$RW_ART/program.log" || rw_fail "the program did not say why it ended"
+    rw_check "the lost compositor left page 1 saved with the fill" \
+        file "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29"
+    rw_finish
+    exit 0
+fi
 
 # Another shape of output: the screen is scaled to the full width with even bars above and below.
 WL_OUTPUT_W=1280

@@ -212,6 +212,10 @@ TEST(EmbeddedResources, SoundsStartAndEndQuietly) {
         // a loop runs on into its own start instead, which LoopSoundsJoinSeamlessly checks
         if (row.number != 35 && row.number != 36) {
             EXPECT_LT(std::abs(Sample(w, count - 1)), 0.05);
+            double tail = 0;
+            for (std::uint32_t i = count - std::uint32_t(w.rate / 200); i < count; ++i)
+                tail = std::max(tail, std::abs(Sample(w, i)));
+            EXPECT_LT(tail, 0.05) << "the last 5 ms fade to near silence";
         }
         double peak = 0;
         for (std::uint32_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(Sample(w, i)));

@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/app_globals.h"
-#include "platform/core/screen.h"
+#include "platform/window/screen.h"
 #include "platform/headless/headless_host.h"
 #include "screen/font_set.h"
 #include "test_resources.h"

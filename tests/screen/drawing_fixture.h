@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/core/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/platform.h"
 
 namespace screen_test {

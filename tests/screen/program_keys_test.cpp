@@ -22,6 +22,8 @@ struct IntroKeyCase {
     bool leavesIntro;
 };
 
+void PrintTo(const IntroKeyCase& c, std::ostream* os) { *os << c.what; }
+
 class KeysOnTheIntro : public screen_test::ProgramScreens, public ::testing::WithParamInterface<IntroKeyCase> {};
 
 TEST_P(KeysOnTheIntro, OnlyEnterAndSpacePressOk) {
@@ -50,6 +52,8 @@ struct PageKeyCase {
     std::vector<KeyPress> keys;
     int titleCell;  // the first page shows cell 1; cell 0 belongs to the last page
 };
+
+void PrintTo(const PageKeyCase& c, std::ostream* os) { *os << c.what; }
 
 class KeysOnTheColouringScreen : public screen_test::ProgramScreens,
                                  public ::testing::WithParamInterface<PageKeyCase> {};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
-#include "platform/core/resource_store.h"
+#include "platform/resources/resource_store.h"
 
 namespace screen_test {
 

@@ -2,7 +2,7 @@
 // while the dialog runs, and message boxes answer Enter.
 #include <cstring>
 
-#include "platform/core/message_box.h"
+#include "platform/window/message_box.h"
 #include "window_fixture.h"
 
 namespace {
@@ -60,6 +60,8 @@ struct DialogKeyCase {
     INT_PTR result;
 };
 
+void PrintTo(const DialogKeyCase& c, std::ostream* os) { *os << (c.vk == VK_RETURN ? "Enter" : c.vk == VK_ESCAPE ? "Escape" : "OtherKey"); }
+
 class DialogKeyTest : public WindowTest, public ::testing::WithParamInterface<DialogKeyCase> {};
 
 TEST_P(DialogKeyTest, KeyEndsTheDialogWithItsCommand) {
@@ -75,7 +77,8 @@ TEST_P(DialogKeyTest, KeyEndsTheDialogWithItsCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
-                         ::testing::Values(DialogKeyCase{VK_RETURN, '\r', 101}, DialogKeyCase{VK_ESCAPE, 0x1B, 102}));
+                         ::testing::Values(DialogKeyCase{VK_RETURN, '\r', 101}, DialogKeyCase{VK_ESCAPE, 0x1B, 102}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(WindowTest, DialogSizesAreTwiceTheTemplateUnits) {
     Owner = Top();

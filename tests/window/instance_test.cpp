@@ -7,28 +7,41 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 #include <thread>
 
 extern char** environ;
 
 namespace {
 
+// The test's folder goes when the test ends, passed or failed.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 struct Child {
     pid_t pid = -1;
     FILE* out = nullptr;
 };
 
-Child Spawn() {
+Child Spawn(std::vector<const char*> argv = {INSTANCE_PROBE}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {const_cast<char*>(INSTANCE_PROBE), nullptr};
+    argv.push_back(nullptr);
     Child c;
-    if (posix_spawn(&c.pid, INSTANCE_PROBE, &actions, nullptr, argv, environ) != 0) c.pid = -1;
+    if (posix_spawnp(&c.pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
+        c.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     c.out = fdopen(fds[0], "r");
@@ -57,9 +70,11 @@ int Wait(pid_t pid, int seconds) {
 }  // namespace
 
 TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
-    char folder[] = "/tmp/pintaloo-instance-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("XDG_RUNTIME_DIR", folder, 1);
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/pintaloo-instance-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const RemovedAtEnd removed{folder};
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 
     Child first = Spawn();
     ASSERT_GT(first.pid, 0);
@@ -79,4 +94,37 @@ TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(Line(third.out), "first");
     kill(third.pid, SIGTERM);
     Wait(third.pid, 5);
+}
+
+// With neither HOME nor XDG_RUNTIME_DIR, the marker lives under /tmp, where another account can make
+// the usual folder first, open to all: the copies then use a folder of their own user, and the second
+// still finds the first.
+TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two accounts";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+    const std::string planted = "/tmp/pintaloo-65534";
+    struct stat info {};
+    if (lstat(planted.c_str(), &info) == 0 || lstat((planted + ".1").c_str(), &info) == 0)
+        GTEST_SKIP() << planted << " exists already";
+    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
+    // The build may sit where the other account cannot go (root's home): it runs a copy of the probe.
+    std::string copies = "/tmp/pintaloo-probe-XXXXXX";
+    ASSERT_NE(mkdtemp(copies.data()), nullptr);
+    const RemovedAtEnd removedCopies{copies};
+    ASSERT_EQ(chmod(copies.c_str(), 0755), 0);
+    const std::string probe = copies + "/instance_probe";
+    ASSERT_EQ(std::system(("cp " + std::string(INSTANCE_PROBE) + " " + probe).c_str()), 0);
+    const std::vector<const char*> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                               "env", "-u", "HOME", "-u", "XDG_RUNTIME_DIR", probe.c_str()};
+    Child first = Spawn(asNobody);
+    ASSERT_GT(first.pid, 0);
+    EXPECT_EQ(Line(first.out), "first");
+    Child second = Spawn(asNobody);
+    ASSERT_GT(second.pid, 0);
+    EXPECT_EQ(Line(second.out), "second") << "both copies ran at once";
+    Wait(second.pid, 10);
+    kill(first.pid, SIGTERM);
+    Wait(first.pid, 5);
+    EXPECT_EQ(std::system(("rm -rf " + planted + " " + planted + ".1").c_str()), 0);
 }

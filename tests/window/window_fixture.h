@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/screen.h"
+#include "platform/window/screen.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 

@@ -74,6 +74,8 @@ struct ButtonCase {
     bool clicked;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonTest : public WindowTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(ButtonTest, ClickOnlyWhenReleasedInside) {

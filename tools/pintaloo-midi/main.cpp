@@ -1,5 +1,6 @@
 // pintaloo-midi: checks a song before a parent puts it in place of zirko20.mid, lists the messages
 // the program's sequencer sends for it, or renders it through the built-in synthesizer.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,9 @@
 
 #include "music/midi_loader.h"
 #include "music/midi_sequencer.h"
-#include "platform/headless/quiet_host.h"
-#include "platform/headless/recording_midi.h"
-#include "platform/headless/virtual_timer.h"
+#include "platform/null/quiet_host.h"
+#include "platform/null/recording_midi.h"
+#include "platform/null/virtual_timer.h"
 #include "platform/midi/system_midi.h"
 #include "tools/pintaloo-midi/wave_writer.h"
 
@@ -25,14 +26,29 @@ int Usage() {
     return 2;
 }
 
-// Prints the loader's verdict; true when the song loads.
-bool Check(const char* path, bool quietWhenOk) {
+constexpr const char* kRestartsEveryTick =
+    "warning: every track ends on its first tick, so the song restarts on every tick and no music plays";
+
+enum class Verdict { Refused, Plays, RestartsEveryTick };
+
+// Prints the loader's verdict, and a warning for a song that loads but never gets past its start.
+Verdict Check(const char* path, bool quietWhenOk) {
     MidiSong song{};
     const char* problem = LoadMidiFile(path, &song);
+    bool anyLength = false;
+    if (!problem)
+        for (int i = 0; i < song.trackCount; ++i) anyLength |= song.tracks[i].tickLength > 0;
     FreeMidiSong(&song);
-    if (problem) std::printf("%s\n", problem);
-    else if (!quietWhenOk) std::printf("ok\n");
-    return problem == nullptr;
+    if (problem) {
+        std::printf("%s\n", problem);
+        return Verdict::Refused;
+    }
+    if (!quietWhenOk) std::printf("ok\n");
+    if (!anyLength) {
+        std::printf("%s\n", kRestartsEveryTick);
+        return Verdict::RestartsEveryTick;
+    }
+    return Verdict::Plays;
 }
 
 bool Count(const char* text, long max, long* out) {
@@ -44,7 +60,10 @@ bool Count(const char* text, long max, long* out) {
 }
 
 int Dump(const char* path, long ticks) {
-    if (!Check(path, true)) return 1;
+    const Verdict verdict = Check(path, true);
+    if (verdict == Verdict::Refused) return 1;
+    // Every tick would only repeat the first one's messages: one tick shows them all.
+    if (verdict == Verdict::RestartsEveryTick) ticks = std::min(ticks, 1L);
     platform::headless::QuietHost host;  // the sequencer's waits pass in virtual time
     platform::SetHost(&host);
     platform::headless::VirtualTimer timer;
@@ -68,7 +87,14 @@ int Dump(const char* path, long ticks) {
 }
 
 int Render(const char* path, const char* out, long seconds) {
-    if (!Check(path, true)) return 1;
+    switch (Check(path, true)) {
+    case Verdict::Refused: return 1;
+    case Verdict::RestartsEveryTick:
+        // Nothing to hear, and a restart every millisecond would make it very slow to write.
+        std::fprintf(stderr, "pintaloo-midi: %s not written\n", out);
+        return 1;
+    case Verdict::Plays: break;
+    }
     platform::headless::QuietHost host;
     platform::SetHost(&host);
     platform::headless::VirtualTimer timer;
@@ -114,7 +140,7 @@ int Render(const char* path, const char* out, long seconds) {
 
 int main(int argc, char** argv) {
     long n = 0;
-    if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2], false) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2], false) == Verdict::Refused ? 1 : 0;
     if (argc == 4 && std::strcmp(argv[1], "dump") == 0 && Count(argv[3], 100'000'000, &n)) return Dump(argv[2], n);
     if (argc == 5 && std::strcmp(argv[1], "render") == 0 && Count(argv[4], 3600, &n)) return Render(argv[2], argv[3], n);
     return Usage();

@@ -1,10 +1,15 @@
 #include "tools/pintaloo-page/page_image_files.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "pages/load_pages.h"
 #include "pages/page_file_writer.h"
@@ -57,6 +62,36 @@ bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long 
     return true;
 }
 
+namespace {
+
+// The tool runs on Linux: its reports use the Linux texts of the errors the file calls name.
+std::string LinuxErrorText(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return std::strerror(ENOENT);
+        case ERROR_ACCESS_DENIED: return std::strerror(EACCES);
+        case ERROR_DISK_FULL: return std::strerror(ENOSPC);
+        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return std::strerror(EEXIST);
+        case ERROR_SHARING_VIOLATION: return "in use by another program";
+        case ERROR_TOO_MANY_OPEN_FILES: return std::strerror(EMFILE);
+        case ERROR_NOT_ENOUGH_MEMORY: return std::strerror(ENOMEM);
+        default: return SystemErrorText(code);
+    }
+}
+
+cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
+    const int fd = *static_cast<int*>(closure);
+    while (length > 0) {
+        const ssize_t put = ::write(fd, data, length);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return CAIRO_STATUS_WRITE_ERROR;
+        data += put;
+        length -= static_cast<unsigned int>(put);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error) {
     const std::size_t bytesPerLine = OneBitBytesPerLine(page.width);
     BITMAPFILEHEADER file{};
@@ -82,7 +117,7 @@ bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& 
                                        {colours, sizeof colours},
                                        {rows.data(), rows.size()}}))
         return true;
-    error = SystemErrorText(GetLastError());
+    error = LinuxErrorText(GetLastError());
     return false;
 }
 
@@ -106,10 +141,23 @@ bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error)
         }
     }
     cairo_surface_mark_dirty(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    // Not blocking on a named pipe put in the file's place, and only into a regular file.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = fd < 0 ? std::strerror(errno == ENXIO ? EACCES : errno) : "refused: not a regular file";
+        if (fd >= 0) ::close(fd);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    cairo_status_t status = ::ftruncate(fd, 0) == 0 ? cairo_surface_write_to_png_stream(surface, WriteToFd, &fd)
+                                                    : CAIRO_STATUS_WRITE_ERROR;
+    const int writeError = errno;
     cairo_surface_destroy(surface);
+    if (::close(fd) != 0 && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(status);
+        error = status == CAIRO_STATUS_WRITE_ERROR ? std::strerror(writeError) : cairo_status_to_string(status);
         return false;
     }
     return true;

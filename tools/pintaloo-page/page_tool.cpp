@@ -1,5 +1,9 @@
 #include "tools/pintaloo-page/page_tool.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,28 @@ namespace {
 
 constexpr int kMargin = 20;
 constexpr int kThreshold = 128;
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Anything but a regular file (or, for an output, a place still free) is refused before it is
+// opened: a named pipe would hold the tool until someone writes to it or reads from it.
+bool Refused(const char* path, bool output, std::FILE* err) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) {
+        if (output && errno == ENOENT) return false;
+        std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
+        return true;
+    }
+    if (S_ISREG(info.st_mode)) return false;
+    std::fprintf(err, "%s: refused: %s, not a regular file\n", path, KindOf(info.st_mode));
+    return true;
+}
 
 }  // namespace
 
@@ -39,6 +65,7 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
     int width = 0;
     int height = 0;
     std::string error;
+    if (Refused(image, false, err) || Refused(page, true, err)) return 1;
     // The thickening grows lines by one pixel on each side, so the margin is kept clear of it too.
     if (!ReadPictureGrey(image, LoadPages::kPageWidth - 2 * kMargin, LoadPages::kPageHeight - 2 * kMargin,
                          kMostPicturePixels, grey, width, height, error)) {
@@ -67,6 +94,7 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
 }
 
 int ExportPage(const char* pagePath, const char* png, std::FILE* err) {
+    if (Refused(pagePath, false, err) || Refused(png, true, err)) return 1;
     LoadPages pages;
     pages.InitPalette();
     if (!pages.LoadCOL(pagePath)) {

@@ -82,6 +82,16 @@ void SoftEdges(std::vector<float>& samples, int fadeSamples) {
     }
 }
 
+// A sound still ringing when its samples run out would stop with a step: the last tens of
+// milliseconds fall away along a raised cosine, so the final 5 ms are close to silence.
+void FadeOut(std::vector<float>& samples, int fadeSamples) {
+    const int n = static_cast<int>(samples.size());
+    for (int i = 0; i < fadeSamples && i < n; ++i) {
+        const double gain = 0.5 - 0.5 * std::cos(3.14159265358979 * i / fadeSamples);
+        samples[n - 1 - i] *= float(gain);
+    }
+}
+
 std::vector<float> FillFigure(const FillSound& sound, int count) {
     int notes = 0;
     while (notes < 5 && sound.steps[notes] >= 0) ++notes;
@@ -100,6 +110,7 @@ std::vector<float> FillFigure(const FillSound& sound, int count) {
         }
     }
     SoftEdges(out, kSampleRate / 200);
+    FadeOut(out, kSampleRate / 25);
     return out;
 }
 

@@ -1,0 +1,28 @@
+// What a parent may change without touching the song: the music on or off, its volume and the
+// effects' volume. Read from the settings file in the user's settings folder, then from the
+// program's options (--no-music, --music-volume=N, --effects-volume=N), which win for that start.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct ParentSettings {
+    bool Music = true;
+    int MusicVolume = 100;    // percent
+    int EffectsVolume = 100;  // percent
+    bool operator==(const ParentSettings&) const = default;
+};
+
+// "key=value" lines (music=on|off, music-volume=0..100, effects-volume=0..100), blank lines and
+// # comments. On anything else the settings stay as they were and reason says what and where.
+bool ParseParentSettings(std::string_view text, ParentSettings& settings, std::string& reason);
+
+// The words of the command line over settings. An unknown word or a bad value is left out, with
+// reason saying which; the rest still apply.
+bool ApplyProgramOptions(std::string_view commandLine, ParentSettings& settings, std::string& reason);
+
+// The settings file (missing: the defaults), then the options; a damaged file or option is reported
+// on the error output and ignored.
+ParentSettings LoadParentSettings(const char* commandLine);
+
+// Sets the music's and the effects' volumes for the outputs opened from now on.
+void ApplyParentSettings(const ParentSettings& settings);

@@ -1,0 +1,78 @@
+// Entries of folders over POSIX: looking, renaming, removing, the current folder; and the
+// randomness the temporary names draw on.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/core/kernel_handles.h"
+#include "platform/error.h"
+#include "platform/files/posix/posix_errors.h"
+#include "platform/files/system_files.h"
+
+namespace platform::core {
+
+Entry SystemLookUp(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    const EntryKind kind = S_ISREG(info.st_mode) ? EntryKind::File : S_ISDIR(info.st_mode) ? EntryKind::Folder
+                                                                                            : EntryKind::Other;
+    return {kind, (info.st_mode & S_IWUSR) != 0};
+}
+
+bool SystemRename(const std::string& from, const std::string& to, bool replace) {
+    const unsigned int flags = replace ? 0u : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return true;
+    const int error = errno;
+    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(error));
+    return false;
+}
+
+bool SystemRemove(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    FailWithErrno(errno);
+    return false;
+}
+
+void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name)) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* entries = ::fdopendir(dirFd);
+    if (entries == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (!wanted(name)) continue;
+        struct stat info {};
+        // A folder of that name is not ours; a link is removed, never followed.
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
+        ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::closedir(entries);
+}
+
+bool SystemCurrentFolder(std::string& folder) {
+    std::string cwd(PATH_MAX, '\0');
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        FailWithErrno(errno);
+        return false;
+    }
+    cwd.resize(std::strlen(cwd.c_str()));
+    folder = cwd;
+    return true;
+}
+
+bool SystemRandomBytes(unsigned char* bytes, std::size_t count) {
+    return ::getrandom(bytes, count, 0) == static_cast<ssize_t>(count);
+}
+
+unsigned SystemProcessNumber() { return static_cast<unsigned>(::getpid()); }
+
+}  // namespace platform::core

@@ -1,0 +1,144 @@
+#include "platform/print/print_notice.h"
+
+#include <vector>
+
+#include "platform/window/window_system.h"
+#include "platform/gdi.h"
+#include "platform/print/print_dialog_layout.h"
+#include "platform/print/print_drawing.h"
+
+namespace platform::print {
+namespace {
+
+using namespace layout;
+using namespace drawing;
+
+constexpr const char* kClassName = "#printnotice";
+constexpr RECT kOk{352, 604, 672, 694};
+constexpr int kReasonTop = 200;
+constexpr int kLineHeight = 40;
+
+struct NoticeState {
+    std::string title;
+    std::string reason;
+    HFONT big = nullptr;
+    HFONT text = nullptr;
+    HFONT hint = nullptr;
+};
+
+// Words to lines that fit the panel; a word longer than a line (a folder's path) is cut where it must be.
+std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (Extent(hdc, font, joined).cx <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        while (Extent(hdc, font, word).cx > width && word.size() > 1) {
+            std::size_t n = word.size() - 1;
+            while (n > 1 && Extent(hdc, font, word.substr(0, n)).cx > width) --n;
+            lines.push_back(word.substr(0, n));
+            word = word.substr(n);
+        }
+        line = word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void Paint(HWND hwnd, const NoticeState& state) {
+    PAINTSTRUCT ps;
+    HDC screen = BeginPaint(hwnd, &ps);
+    HDC hdc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, platform::kScreenWidth, platform::kScreenHeight);
+    HGDIOBJ oldBitmap = SelectObject(hdc, canvas);
+    HGDIOBJ oldFont = SelectObject(hdc, state.big);
+    SetBkMode(hdc, TRANSPARENT);
+    Fill(hdc, RECT{0, 0, platform::kScreenWidth, platform::kScreenHeight}, kSky);
+    Fill(hdc, kPanel, kBrown);
+    Fill(hdc, RECT{kPanel.left + 6, kPanel.top + 6, kPanel.right - 6, kPanel.bottom - 6}, kOrange);
+    Fill(hdc, RECT{kPanel.left + 12, kPanel.top + 12, kPanel.right - 12, kPanel.bottom - 12}, kCream);
+    CentredText(hdc, state.big, kInk, state.title, RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
+    int y = kReasonTop;
+    for (const std::string& line : Wrapped(hdc, state.text, state.reason, kListRight - kListLeft)) {
+        if (y + kLineHeight > kOk.top - 20) break;
+        CentredText(hdc, state.text, kInk, line, RECT{kListLeft, y, kListRight, y + kLineHeight});
+        y += kLineHeight;
+    }
+    Fill(hdc, kOk, kGreenEdge);
+    Fill(hdc, RECT{kOk.left + 5, kOk.top + 5, kOk.right - 5, kOk.bottom - 5}, kGreen);
+    CentredText(hdc, state.big, kWhite, "OK", kOk);
+    CentredText(hdc, state.hint, kInk, "Enter or OK goes back to the picture", RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
+    SelectObject(hdc, oldFont);
+    SelectObject(hdc, oldBitmap);
+    DeleteObject(canvas);
+    DeleteDC(hdc);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<NoticeState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (state == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_PAINT: Paint(hwnd, *state); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_LBUTTONUP:
+            if (Inside(kOk, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) EndDialog(hwnd, IDOK);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) EndDialog(hwnd, IDOK);
+            return 0;
+        case WM_COMMAND:  // the modal loop turns Enter and Escape into these
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(hwnd, IDOK);
+            return 0;
+        case WM_CLOSE: EndDialog(hwnd, IDCANCEL); return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+HFONT BoldFont(int height) { return CreateFontA(height, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "arial bold"); }
+
+}  // namespace
+
+void ShowPrintNotice(const std::string& title, const std::string& reason) {
+    core::Window* main = core::Primary();
+    if (main == nullptr) return;
+    HWND owner = main->handle();
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = NoticeProc;
+    cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    cls.lpszClassName = kClassName;
+    RegisterClassExA(&cls);  // fails harmlessly when the class is there from an earlier notice
+    HWND hwnd = CreateWindowExA(0, kClassName, "Print", WS_POPUP, 0, 0, platform::kScreenWidth,
+                                platform::kScreenHeight, owner, nullptr, nullptr, nullptr);
+    core::Window* window = core::FindWindow(hwnd);
+    if (window == nullptr) return;
+    NoticeState state{title, reason, BoldFont(-40), BoldFont(-26), BoldFont(-16)};
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    HWND previousFocus = GetFocus();
+    HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    core::RunModalLoop(window, core::FindWindow(owner));
+    if (core::FindWindow(hwnd)) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    if (previousFocus && core::FindWindow(previousFocus)) SetFocus(previousFocus);
+    SetCursor(previousCursor);
+    if (core::FindWindow(owner)) UpdateWindow(owner);
+    for (HFONT font : {state.big, state.text, state.hint}) DeleteObject(font);
+}
+
+}  // namespace platform::print

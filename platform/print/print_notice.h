@@ -1,0 +1,12 @@
+// A notice in the print dialog's look that tells the parent why a picture was not printed (a queue
+// that refuses jobs, a printer that does not answer, a PDF file that could not be written). It covers
+// the screen until Enter, Escape or a click on its OK button.
+#pragma once
+#include <string>
+
+namespace platform::print {
+
+// Shown over the program's main window; nothing when there is none (a tool, a test without a window).
+void ShowPrintNotice(const std::string& title, const std::string& reason);
+
+}  // namespace platform::print

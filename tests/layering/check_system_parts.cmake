@@ -1,0 +1,72 @@
+# Fails when code every system shares includes a system's own header. A platform service that needs
+# a system's own calls keeps them in a subfolder per system (posix/, win32/, web/); the rest of that
+# service, like the platform's interface headers (platform/*.h), is built for every system, so it
+# includes only standard C++ headers and the program's own, and never a system part's header. A
+# system part includes no other system's part. Services without system subfolders (the hosts, MIDI,
+# printing) are one system's code throughout and are not looked at here.
+# Run as: cmake -DROOT=<source tree> -P check_system_parts.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT not given")
+endif()
+
+set(systems posix win32 web)
+string(JOIN "|" system_pattern ${systems})
+
+# Standard C++ headers have no extension and no folder; anything else is a system's or a library's.
+function(check_file file own_system)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(RELATIVE_PATH where ${ROOT} ${file})
+  foreach(line ${includes})
+    string(STRIP "${line}" line)
+    if(line MATCHES "\"platform/[a-z_]+/(${system_pattern})/")
+      set(system ${CMAKE_MATCH_1})
+      if(NOT own_system STREQUAL system)
+        list(APPEND faults "${where}: ${line}: ${system}/ is one system's part")
+      endif()
+    elseif(NOT own_system AND line MATCHES "<([^>]*)>")
+      if(CMAKE_MATCH_1 MATCHES "[./]")
+        list(APPEND faults "${where}: ${line} is a system header in code every system shares")
+      endif()
+    endif()
+  endforeach()
+  set(faults ${faults} PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB interface_headers ${ROOT}/platform/*.h)
+foreach(file ${interface_headers})
+  check_file(${file} "")
+endforeach()
+
+file(GLOB services LIST_DIRECTORIES true ${ROOT}/platform/*)
+foreach(service ${services})
+  if(NOT IS_DIRECTORY ${service})
+    continue()
+  endif()
+  set(split FALSE)
+  foreach(system ${systems})
+    if(IS_DIRECTORY ${service}/${system})
+      set(split TRUE)
+    endif()
+  endforeach()
+  if(NOT split)
+    continue()
+  endif()
+  file(GLOB_RECURSE files ${service}/*.h ${service}/*.cpp)
+  foreach(file ${files})
+    file(RELATIVE_PATH inside ${service} ${file})
+    set(own_system "")
+    if(inside MATCHES "^(${system_pattern})/")
+      set(own_system ${CMAKE_MATCH_1})
+    endif()
+    check_file(${file} "${own_system}")
+  endforeach()
+endforeach()
+
+if(faults)
+  foreach(fault ${faults})
+    message(NOTICE "${fault}")
+  endforeach()
+  message(FATAL_ERROR "A system header in shared code")
+endif()
+message(STATUS "Shared code includes no system header")

@@ -1,0 +1,2 @@
+#include <cstdint>
+#include "platform/clock/posix/posix_sleep.h"

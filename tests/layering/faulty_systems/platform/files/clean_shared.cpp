@@ -1,0 +1,3 @@
+#include <cstdint>
+#include "platform/files/system_files.h"
+#include "platform/files.h"

@@ -1,0 +1,80 @@
+// A call on the print system that does not end in time leaves the window thread free: the waiter gets
+// nothing once the limit passes (or the session ends), and a call that ends in time gives its result.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+
+#include "platform/clock/session_end.h"
+#include "platform/print/deadline_call.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using platform::print::CallWithDeadline;
+
+TEST(DeadlineCall, AnAnswerInTimeIsTheResult) {
+    std::optional<std::string> got = CallWithDeadline<std::string>([] { return std::string("queues"); }, 5000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, "queues");
+}
+
+TEST(DeadlineCall, ACallThatNeverAnswersGivesNothingAndIsLeftBehind) {
+    // The call outlives the wait: what it uses must be its own (shared here, released at the end).
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::optional<int> got = CallWithDeadline<int>(
+        [released, finished] {
+            released.wait();
+            finished->store(true);
+            return 1;
+        },
+        50);
+    EXPECT_FALSE(got.has_value());
+    EXPECT_FALSE(finished->load()) << "the waiter came back only when the call ended";
+    release->set_value();
+}
+
+TEST(DeadlineCall, TheEndOfTheSessionEndsTheWait) {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    platform::core::RequestSessionEnd();
+    // An hour's limit: only the session's end can bring the waiter back.
+    std::optional<int> got = CallWithDeadline<int>(
+        [released] {
+            released.wait();
+            return 1;
+        },
+        3600 * 1000);
+    EXPECT_FALSE(got.has_value());
+    release->set_value();
+}
+
+// Keys and clicks made during the wait are taken from the window system and dropped, so an impatient
+// click does not press a button of the dialog that comes next.
+class DeadlineCallInput : public WindowTest {};
+
+TEST_F(DeadlineCallInput, InputMadeWhileWaitingIsDropped) {
+    HWND top = Top();
+    SetFocus(top);
+    host.HoldKey(VK_RETURN);
+    host.HoldClick(500, 600);
+    std::optional<int> got = CallWithDeadline<int>(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return 7;
+        },
+        5000);
+    ASSERT_EQ(got, std::optional<int>(7));
+    Pump();
+    for (const Seen& s : Log()) {
+        EXPECT_FALSE(s.msg >= WM_KEYFIRST && s.msg <= WM_KEYLAST) << "key message " << s.msg;
+        EXPECT_FALSE(s.msg >= WM_LBUTTONDOWN && s.msg <= WM_MOUSELAST) << "mouse message " << s.msg;
+    }
+    DestroyWindow(top);
+}
+
+}  // namespace

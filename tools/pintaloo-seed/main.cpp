@@ -1,0 +1,23 @@
+// pintaloo-seed: fills the per-user working folder's free places from the pristine data.
+//   pintaloo-seed [PRISTINE [WORK]]
+// Without arguments, the data installed with this program and the user's working folder.
+#include <csignal>
+#include <cstdio>
+
+#include "tools/pintaloo-seed/work_folder.h"
+
+int main(int argc, char** argv) {
+    // Over a file-size limit a copy fails, is reported and leaves no temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (argc > 3) {
+        std::fprintf(stderr, "usage: pintaloo-seed [PRISTINE [WORK]]\n");
+        return 2;
+    }
+    const std::string pristine = argc > 1 ? argv[1] : PristineFolder();
+    const std::string work = argc > 2 ? argv[2] : WorkFolder();
+    if (pristine.empty()) {
+        std::fprintf(stderr, "pintaloo-seed: the program's pages are not installed beside it\n");
+        return 1;
+    }
+    return SeedWorkFolder(pristine, work, stderr);
+}
