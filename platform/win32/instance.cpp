@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/kernel_handles.h"
-#include "platform/core/window_system.h"
+#include "platform/window/window_system.h"
 #include "platform/error.h"
 #include "platform/win32/call_log.h"
 #include "platform/win32/native_instance.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/midi.h"
-#include "platform/midi/timer_service.h"
+#include "platform/timer/timer_service.h"
 #include "platform/win32/call_log.h"
 #include "platform/win32/native_midi.h"
 #include "platform/win32/native_window.h"

@@ -124,6 +124,11 @@ bool FlushNative(NativeHandle file, std::uint32_t* error) {
     return true;
 }
 
+bool TruncateNative(NativeHandle file, std::uint32_t* error) {
+    if (!SetEndOfFile(static_cast<HANDLE>(file))) return Fail(error);
+    return true;
+}
+
 bool CloseNative(NativeHandle file) { return CloseHandle(static_cast<HANDLE>(file)) != FALSE; }
 
 bool MoveNative(const char* from, const char* to, bool replace, std::uint32_t* error) {
@@ -186,5 +191,45 @@ bool IsFileNative(const char* path) {
     const DWORD a = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(W(wide));
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
+
+int LookUpNative(const char* path, bool* readOnly) {
+    *readOnly = false;
+    const std::u16string wide = WidePath(path);
+    if (wide.empty()) return 0;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(W(wide), GetFileExInfoStandard, &data)) return 0;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 2;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) return 3;
+    *readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return 1;
+}
+
+std::vector<std::string> FileNamesIn(const char* folder) {
+    std::vector<std::string> names;
+    const std::u16string pattern = WidePath((std::string(folder) + "\\*").c_str());
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(W(pattern), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        // Never through a link: a reparse point is left alone.
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+            names.push_back(Utf8FromWide(reinterpret_cast<const char16_t*>(found.cFileName)));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+bool RandomBytesNative(unsigned char* bytes, std::size_t count) {
+    // RtlGenRandom (advapi32's SystemFunction036), there since Windows XP.
+    using Generate = BOOLEAN(WINAPI*)(PVOID, ULONG);
+    static const Generate generate = [] {
+        HMODULE advapi = LoadLibraryW(L"advapi32.dll");
+        return advapi ? reinterpret_cast<Generate>(reinterpret_cast<void*>(GetProcAddress(advapi, "SystemFunction036")))
+                      : nullptr;
+    }();
+    return generate && generate(bytes, static_cast<ULONG>(count));
+}
+
+unsigned ProcessNumberNative() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
 }  // namespace platform::win32

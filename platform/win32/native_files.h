@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -28,6 +29,8 @@ bool WriteNative(NativeHandle file, const void* buffer, std::size_t count, std::
 bool SeekNative(NativeHandle file, std::int64_t offset, int origin, std::int64_t* position, std::uint32_t* error);
 bool SizeNative(NativeHandle file, std::uint64_t* size, std::uint32_t* error);
 bool FlushNative(NativeHandle file, std::uint32_t* error);
+// Ends the file at its position.
+bool TruncateNative(NativeHandle file, std::uint32_t* error);
 bool CloseNative(NativeHandle file);
 // Renames within the volume; with replace, over an existing file, written through to the disk.
 bool MoveNative(const char* from, const char* to, bool replace, std::uint32_t* error);
@@ -38,6 +41,13 @@ bool SetCurrentFolderNative(const char* path, std::uint32_t* error);
 bool CreateFolderNative(const char* path, std::uint32_t* error);  // an existing folder is fine
 bool IsFolderNative(const char* path);
 bool IsFileNative(const char* path);
+
+// What is at path: 0 missing, 1 file, 2 folder, 3 anything else; readOnly for a read-only file.
+int LookUpNative(const char* path, bool* readOnly);
+// The names of the entries of folder that are not folders (UTF-8).
+std::vector<std::string> FileNamesIn(const char* folder);
+bool RandomBytesNative(unsigned char* bytes, std::size_t count);
+unsigned ProcessNumberNative();
 
 // UTF-8 and UTF-16 (exposed for the tests of the conversion).
 std::u16string WidePath(const char* path);

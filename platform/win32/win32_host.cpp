@@ -1,6 +1,6 @@
 #include "platform/win32/win32_host.h"
 
-#include "platform/win32/session_end.h"
+#include "platform/clock/session_end.h"
 #include "platform/win32/wave_out.h"
 
 namespace platform::win32 {

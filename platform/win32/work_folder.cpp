@@ -81,11 +81,24 @@ std::string PristineFolder() {
     return folder;
 }
 
-std::string UserWorkFolder() {
+std::string ApplicationDataFolder() {
     wchar_t appData[MAX_PATH] = {};
     if (SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData) != S_OK)
         return {};
-    return Utf8FromWide(reinterpret_cast<const char16_t*>(appData)) + "\\Pintaloo";
+    return Utf8FromWide(reinterpret_cast<const char16_t*>(appData));
+}
+
+std::string UserWorkFolder() {
+    const std::string appData = ApplicationDataFolder();
+    return appData.empty() ? std::string() : appData + "\\Pintaloo";
+}
+
+void SendToDebugger(const char* text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (n <= 0) return;
+    std::vector<wchar_t> wide(static_cast<std::size_t>(n));
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n);
+    OutputDebugStringW(wide.data());
 }
 
 bool EnterWorkFolder(std::string* error) {

@@ -12,8 +12,12 @@ namespace platform::win32 {
 int SeedFolder(const std::string& pristine, const std::string& work);
 // The folder the pristine data is in: the install folder, or its data\ folder in a build tree.
 std::string PristineFolder();
-// %APPDATA%\Pintaloo (created); empty when the user has no application-data folder.
+// %APPDATA% itself (UTF-8); empty when the user has none.
+std::string ApplicationDataFolder();
+// %APPDATA%\Pintaloo; empty when the user has no application-data folder.
 std::string UserWorkFolder();
+// Hands a line to the debugger (OutputDebugStringW).
+void SendToDebugger(const char* text);
 // Seeds the user's working folder and enters it. False with a reason (the program then runs in
 // the folder it was started in).
 bool EnterWorkFolder(std::string* error);

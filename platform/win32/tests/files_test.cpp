@@ -115,7 +115,11 @@ TEST_F(WindowsFiles, ShareModesExcludeAsTheyAsk) {
         {"deny write lets readers in", OF_READ | OF_SHARE_DENY_WRITE, OF_READ | OF_SHARE_DENY_WRITE, true},
         {"exclusive keeps readers out", OF_READWRITE | OF_SHARE_EXCLUSIVE, OF_READ | OF_SHARE_DENY_NONE, false},
         {"deny read keeps readers out", OF_WRITE | OF_SHARE_DENY_READ, OF_READ | OF_SHARE_DENY_NONE, false},
-        {"deny none shares everything", OF_READWRITE | OF_SHARE_DENY_NONE, OF_READWRITE | OF_SHARE_DENY_NONE, true},
+        // A writer holds the file alone on every system, whatever its mode says (POSIX locks cannot
+        // say "deny write, allow read").
+        {"two writers exclude each other", OF_READWRITE | OF_SHARE_DENY_NONE, OF_READWRITE | OF_SHARE_DENY_NONE, false},
+        {"readers that share everything", OF_READ | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_DENY_NONE, true},
+        {"a reader sharing everything meets one denying writers", OF_READ | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_DENY_WRITE, true},
         {"a reader that denies writing meets a writer", OF_WRITE | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_DENY_WRITE, false},
     };
     const std::string path = Path("shared.q20");
@@ -130,11 +134,12 @@ TEST_F(WindowsFiles, ShareModesExcludeAsTheyAsk) {
         _lclose(first);
     }
     // The handle calls and the old calls meet on the same share flags.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     HFILE reader = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
-    EXPECT_EQ(_lopen(path.c_str(), OF_WRITE), HFILE_ERROR);
     EXPECT_NE(reader, HFILE_ERROR);
+    EXPECT_EQ(_lopen(path.c_str(), OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
     _lclose(reader);
     CloseHandle(h);
 }
