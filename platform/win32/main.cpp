@@ -10,7 +10,6 @@
 
 namespace platform::core {
 void SetResourceTable(const EmbeddedResource* table, std::size_t count);
-void InstallInstanceForwarding();
 }
 
 int main(int argc, char** argv) {
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
     std::string folderError;
     if (!platform::win32::EnterWorkFolder(&folderError))
         std::fprintf(stderr, "Pintaloo works in the current folder: %s\n", folderError.c_str());
-    platform::core::InstallInstanceForwarding();
     int exitCode = 0;
     {
         platform::win32::Win32Host host;

@@ -3,6 +3,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/win32/native_files.h"
@@ -13,7 +14,6 @@ namespace {
 
 HANDLE mutexHandle = nullptr;
 HANDLE mappingHandle = nullptr;
-ForwardHandler forwardHandler = nullptr;
 
 // Without the Global\ prefix a name lives in the user's own session, as the single instance means.
 std::u16string SessionName(const char* name, const char* suffix) {
@@ -60,35 +60,50 @@ volatile std::uint32_t* MapSharedValue(const char* name) {
     return static_cast<volatile std::uint32_t*>(view);
 }
 
-unsigned ForwardMessage() {
-    static const UINT message = RegisterWindowMessageW(L"Pintaloo20-ForwardWindowCall");
-    return message;
+namespace {
+
+// Marks our requests among whatever else WM_COPYDATA may bring.
+constexpr ULONG_PTR kRequestTag = 0x5A32304Eu;  // "Z20N"
+RequestHandler requestHandler = nullptr;
+// The answer travels in the result: bit 32 says there is one, the low 32 bits hold the number the
+// answer line carries (the window calls' results are numbers).
+constexpr LRESULT kAnswered = LRESULT{1} << 32;
+
+}  // namespace
+
+void SetRequestHandler(RequestHandler handler) { requestHandler = handler; }
+
+bool HandleRequestMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t* result) {
+    if (message != WM_COPYDATA) return false;
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || data->dwData != kRequestTag) return false;
+    *result = 0;
+    if (!requestHandler || data->cbData == 0 || data->cbData > 256 || !data->lpData) return true;
+    std::string request(static_cast<const char*>(data->lpData), data->cbData);
+    std::string answer;
+    if (requestHandler(request, &answer))
+        *result = kAnswered | static_cast<LRESULT>(static_cast<std::uint32_t>(std::atoi(answer.c_str())));
+    return true;
 }
 
-bool ForwardToRunningCopy(std::uint32_t op, std::uint32_t windowId, int argument, int* result) {
-    *result = 0;
+bool AskRunningCopy(const std::string& request, int timeoutMs, std::string* answer) {
     HWND running = FindWindowW(L"Pintaloo20Window", nullptr);
     if (!running) return false;
     // This process was just started by the user, so it may give the foreground away.
     DWORD pid = 0;
     GetWindowThreadProcessId(running, &pid);
     if (pid) AllowSetForegroundWindow(pid);
-    const WPARAM wParam = (static_cast<WPARAM>(op) << 16) | static_cast<WPARAM>(argument & 0xFFFF);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(running, ForwardMessage(), wParam, static_cast<LPARAM>(windowId), SMTO_ABORTIFHUNG, 2000,
-                             &answer))
+    COPYDATASTRUCT data{};
+    data.dwData = kRequestTag;
+    data.cbData = static_cast<DWORD>(request.size());
+    data.lpData = const_cast<char*>(request.data());
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(timeoutMs), &result))
         return false;
-    *result = static_cast<int>(answer);
+    if ((static_cast<LRESULT>(result) & kAnswered) == 0) return false;
+    *answer = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(result & 0xFFFFFFFFu)));
     return true;
-}
-
-void SetForwardHandler(ForwardHandler handler) { forwardHandler = handler; }
-
-int HandleForward(std::uintptr_t wParam, std::intptr_t lParam) {
-    if (!forwardHandler) return 0;
-    const auto op = static_cast<std::uint32_t>(wParam >> 16);
-    const auto argument = static_cast<int>(static_cast<std::int16_t>(wParam & 0xFFFF));
-    return forwardHandler(op, static_cast<std::uint32_t>(lParam), argument);
 }
 
 }  // namespace platform::win32

@@ -1,8 +1,9 @@
 // The single-instance objects of Windows, seen through plain C++ types (the seam beside
 // native_window.h): a named mutex in the user's session, a named 4-byte file mapping, and the
-// running copy's window reached with a registered message.
+// running copy's window reached with WM_COPYDATA.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform::win32 {
 
@@ -13,15 +14,13 @@ bool CloseNamedMutex();
 // The shared 4-byte value of the session's named mapping (name + "-shared"); null when there is none.
 volatile std::uint32_t* MapSharedValue(const char* name);
 
-// Asks the running copy's window to perform a window call for this process: op is one of the
-// ForwardOp codes. False when no running copy answered.
-enum ForwardOp : std::uint32_t { kForwardIconic = 1, kForwardShow, kForwardForeground, kForwardEnable };
-bool ForwardToRunningCopy(std::uint32_t op, std::uint32_t windowId, int argument, int* result);
-// The running copy's side: called on the window thread with each request. Set once at start.
-using ForwardHandler = int (*)(std::uint32_t op, std::uint32_t windowId, int argument);
-void SetForwardHandler(ForwardHandler handler);
-// The window message the requests come as (the native window hands it to the handler).
-unsigned ForwardMessage();
-int HandleForward(std::uintptr_t wParam, std::intptr_t lParam);
+// Hands one request line to the running copy's window (WM_COPYDATA) and takes its answer line;
+// false when no running copy answered within the deadline.
+bool AskRunningCopy(const std::string& request, int timeoutMs, std::string* answer);
+// The running copy's side: called on its window thread with each request line; false for no answer.
+using RequestHandler = bool (*)(const std::string& request, std::string* answer);
+void SetRequestHandler(RequestHandler handler);
+// The window procedure's part: true when the message was a request, with what to return.
+bool HandleRequestMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t* result);
 
 }  // namespace platform::win32

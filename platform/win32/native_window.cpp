@@ -224,6 +224,12 @@ struct NativeWindow::State {
             // Full screen keeps covering its monitor; nothing else is laid out in pixels of the desktop.
             if (fullScreen) SetFullScreenOn();
             return 0;
+        case WM_COPYDATA: {
+            // A later start of the program asking this copy to show itself.
+            LONG_PTR result = 0;
+            if (HandleRequestMessage(msg, wParam, lParam, &result)) return result;
+            break;
+        }
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
             // Windows may end the process as soon as this returns: the page is saved before.
@@ -234,8 +240,6 @@ struct NativeWindow::State {
             if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
             break;
         default:
-            // A later start of the program asking this copy to show itself.
-            if (msg == ForwardMessage()) return HandleForward(wParam, lParam);
             break;
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
