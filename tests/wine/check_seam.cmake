@@ -1,10 +1,14 @@
 # Fails when a file that includes the real Windows headers also sees the program's own declarations
 # of the same names (platform/types.h, window.h, gdi.h and the rest), directly or through a header of
 # this folder. Those files talk to the others only through the plain C++ seam headers.
-# Run as: cmake -DROOT=<the win32 folder> -P check_seam.cmake
+# Run as: cmake -DROOT=<the win32 folder> [-DSCAN=<folder to look at, ROOT by default>]
+#   [-DPLAIN=<platform headers known to declare none of those names, ;-separated>] -P check_seam.cmake
 cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
+endif()
+if(NOT SCAN)
+  set(SCAN ${ROOT})
 endif()
 set(windows_headers windows.h mmsystem.h shlobj.h winspool.h commdlg.h)
 
@@ -37,7 +41,7 @@ function(seen_outside file out)
 endfunction()
 
 set(faults "")
-file(GLOB_RECURSE files ${ROOT}/*.h ${ROOT}/*.cpp)
+file(GLOB_RECURSE files ${SCAN}/*.h ${SCAN}/*.cpp)
 foreach(file ${files})
   file(STRINGS ${file} system_includes REGEX "^[ \t]*#[ \t]*include[ \t]*<")
   set(windows FALSE)
@@ -51,11 +55,14 @@ foreach(file ${files})
   if(NOT windows)
     continue()
   endif()
-  file(RELATIVE_PATH where ${ROOT} ${file})
+  file(RELATIVE_PATH where ${SCAN} ${file})
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
   foreach(line ${includes})
     string(REGEX MATCH "\"(platform/[^\"]*)\"" _ "${line}")
     set(header ${CMAKE_MATCH_1})
+    if(header IN_LIST PLAIN)
+      continue()
+    endif()
     if(NOT header MATCHES "^platform/win32/(.*)$")
       list(APPEND faults "${where}: includes <windows.h> and \"${header}\"")
       continue()
