@@ -40,7 +40,16 @@ wn_setup() {
 wn_prefix() {
     export WINEPREFIX="$RW_WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
     local start=$SECONDS
-    wineboot -i >"$RW_ART/wineboot.log" 2>&1 || rw_fail "wineboot could not make the prefix"
+    local attempt
+    for attempt in 1 2; do
+        wineboot -i >"$RW_ART/wineboot.log" 2>&1 && break
+        # Several prefixes made at once now and then lose one (kernel32.dll not found): once more.
+        [ "$attempt" = 2 ] && rw_fail "wineboot could not make the prefix: $(grep -v '^ALSA' "$RW_ART/wineboot.log" | tail -n 1)"
+        echo "note: wineboot failed ($(grep -v '^ALSA' "$RW_ART/wineboot.log" | tail -n 1)); making the prefix again"
+        wineserver -k >/dev/null 2>&1
+        rm -rf "$WINEPREFIX"
+        sleep 1
+    done
     wineserver -w
     echo "ok: a fresh Wine prefix in $((SECONDS - start)) s"
     WN_USER_DIR="$WINEPREFIX/drive_c/users/$(id -un)"
