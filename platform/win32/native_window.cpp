@@ -17,33 +17,6 @@
 
 namespace platform::win32 {
 
-ScreenPlacement PlaceScreen(int clientWidth, int clientHeight, int screenWidth, int screenHeight) {
-    ScreenPlacement p;
-    if (clientWidth <= 0 || clientHeight <= 0) return p;
-    // The larger scale that keeps the whole screen inside the client area.
-    if (static_cast<long long>(clientWidth) * screenHeight <= static_cast<long long>(clientHeight) * screenWidth) {
-        p.width = clientWidth;
-        p.height = static_cast<int>(static_cast<long long>(clientWidth) * screenHeight / screenWidth);
-    } else {
-        p.height = clientHeight;
-        p.width = static_cast<int>(static_cast<long long>(clientHeight) * screenWidth / screenHeight);
-    }
-    p.x = (clientWidth - p.width) / 2;
-    p.y = (clientHeight - p.height) / 2;
-    return p;
-}
-
-void ClientToScreenPixel(const ScreenPlacement& place, int screenWidth, int screenHeight, int* x, int* y) {
-    if (place.width <= 0 || place.height <= 0) {
-        *x = *y = 0;
-        return;
-    }
-    long long sx = static_cast<long long>(*x - place.x) * screenWidth / place.width;
-    long long sy = static_cast<long long>(*y - place.y) * screenHeight / place.height;
-    *x = static_cast<int>(std::clamp<long long>(sx, 0, screenWidth - 1));
-    *y = static_cast<int>(std::clamp<long long>(sy, 0, screenHeight - 1));
-}
-
 namespace {
 
 constexpr wchar_t kClassName[] = L"Pintaloo20Window";
@@ -427,35 +400,6 @@ bool NativeWindow::SetFullScreen(bool on) {
     const int h = std::min<int>(state_->screenHeight, work.bottom - work.top);
     return SetWindowPos(state_->hwnd, nullptr, work.left + (work.right - work.left - w) / 2,
                         work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
-}
-
-std::uint64_t MonotonicMicros() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f{};
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart > 0 ? f.QuadPart : LONGLONG{1000000};
-    }();
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
-    const auto f = static_cast<std::uint64_t>(frequency);
-    return ticks / f * 1000000u + ticks % f * 1000000u / f;
-}
-
-void SleepMicros(std::uint64_t us) {
-    // Sleep counts whole milliseconds; the timer period set at start makes them about that long.
-    ::Sleep(static_cast<DWORD>((us + 999) / 1000));
-}
-
-void BecomeDpiAware() {
-    // Windows 10 1703 and later; older systems read the manifest's setting instead.
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    auto set = user32 ? reinterpret_cast<SetContext>(
-                            reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
-                      : nullptr;
-    if (set && set(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)))) return;  // per monitor, v2
-    SetProcessDPIAware();
 }
 
 }  // namespace platform::win32
