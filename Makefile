@@ -14,6 +14,7 @@ run-deps:
 test-deps:
 	@bash scripts/install-deps.sh test
 	@bash scripts/install-web-deps.sh --for-tests
+	@bash scripts/install-windows-deps.sh
 bench-deps:
 	@bash scripts/install-deps.sh bench
 deb-deps:
@@ -65,3 +66,13 @@ web: web-deps
 
 serve-web: web
 	@node tests/web/serve.js build-web/site $(or $(PORT),8080)
+
+# Windows: the MinGW-w64 cross build, its installer and the Wine tests (see README).
+.PHONY: windows windows-test
+windows:
+	@bash scripts/install-windows-deps.sh
+	@bash scripts/build-windows.sh build-windows
+
+# The Wine scenarios and the Windows unit tests alone (make test runs them too).
+windows-test: windows build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L wine

@@ -9,7 +9,7 @@ build=${1:-$root/build-sanitize}
 jobs=${SANITIZE_JOBS:-4}
 
 # Only the areas whose tests run the whole program.
-skip="diag;fuzz;install;music;pages;platform;realwindow;resources;window"
+skip="diag;fuzz;install;music;pages;platform;realwindow;resources;window;wine"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPINTALOO_BENCH=OFF -DPINTALOO_FUZZ=OFF -DPINTALOO_SANITIZED_PROGRAM_TESTS=OFF \

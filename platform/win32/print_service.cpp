@@ -1,0 +1,121 @@
+// The product's print service on Windows: the system's printers (on Windows 10 and 11 that includes
+// "Microsoft Print to PDF"), each document printed on the printer's own device context, and PDF files
+// in the user's Pictures folder.
+#include <cstdio>
+#include <ctime>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/print/paper.h"
+#include "platform/print/pdf_document.h"
+#include "platform/print/pdf_file.h"
+#include "platform/print/system_print_service.h"
+#include "platform/win32/native_files.h"
+#include "platform/win32/native_print.h"
+
+namespace platform::print {
+namespace {
+
+constexpr Paper kA4{21000, 29700};
+constexpr Paper kLetter{21590, 27940};
+// Enough for a child printing every second of a long afternoon.
+constexpr int kMaxAttempts = 1000;
+
+int ToPixels(int hundredths) {
+    return static_cast<int>(static_cast<long long>(hundredths < 0 ? 0 : hundredths) * kPrinterDpi / 2540);
+}
+
+}  // namespace
+
+// As on the other systems (paper.cpp there, with the locale's paper that Windows reads otherwise).
+PrintableArea AreaOf(const Paper& paper, bool landscape) {
+    const int across = paper.width - paper.left - paper.right;
+    const int down = paper.length - paper.top - paper.bottom;
+    if (landscape) return {ToPixels(down), ToPixels(across), ToPixels(paper.top), ToPixels(paper.right)};
+    return {ToPixels(across), ToPixels(down), ToPixels(paper.left), ToPixels(paper.top)};
+}
+
+Paper LocalePaper() { return win32::UserPaperIsLetter() ? kLetter : kA4; }
+
+std::vector<Printer> SystemPrintService::Printers() {
+    std::vector<Printer> printers;
+    for (const win32::NativePrinter& p : win32::ListPrinters()) printers.push_back(Printer{p.name, p.name, p.isDefault});
+    return printers;
+}
+
+Paper SystemPrintService::PaperOf(const std::string& printer) {
+    win32::NativePaper native;
+    if (!win32::PrinterPaper(printer, &native)) return LocalePaper();
+    return Paper{native.width, native.length, native.left, native.right, native.top, native.bottom};
+}
+
+bool SystemPrintService::Allows(Step step, const std::string& printer) { return true; }
+
+bool SystemPrintService::Deliver(const Document& document) {
+    if (document.printer.empty()) {
+        std::string pdf;
+        if (!RenderPdf(document, &pdf)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        const std::string path = SaveNewPdf(PicturesFolder(), pdf, std::time(nullptr));
+        if (path.empty()) {
+            std::fprintf(stderr, "pintaloo: printing: the PDF file could not be written in %s\n",
+                         PicturesFolder().c_str());
+            return false;
+        }
+        return true;
+    }
+    std::vector<win32::NativePage> pages;
+    for (const core::Surface& page : document.pages)
+        pages.push_back(win32::NativePage{page.width, page.height, kPrinterDpi, page.pixels.data()});
+    std::uint32_t error = 0;
+    if (!win32::PrintPages(document.printer, document.title, document.landscape, pages, &error)) {
+        SetLastError(error ? error : ERROR_NOT_READY);
+        return false;
+    }
+    return true;
+}
+
+std::string PicturesFolder() { return win32::PicturesFolderNative(); }
+
+std::string PdfFileName(const std::tm& when, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &when);
+    std::string name = std::string("Pintaloo ") + stamp;
+    if (attempt > 1) name += " (" + std::to_string(attempt) + ")";
+    return name + ".pdf";
+}
+
+std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now) {
+    std::uint32_t error = 0;
+    if (folder.empty() || !win32::CreateFolderNative(folder.c_str(), &error)) {
+        SetLastError(folder.empty() ? ERROR_PATH_NOT_FOUND : error);
+        return "";
+    }
+    std::tm when{};
+    localtime_s(&when, &now);
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::string path = folder + "\\" + PdfFileName(when, attempt);
+        // CREATE_NEW: a file of that name is left alone and the next name tried.
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
+            continue;
+        if (file == INVALID_HANDLE_VALUE) return "";
+        DWORD written = 0;
+        const bool ok = WriteFile(file, pdf.data(), static_cast<DWORD>(pdf.size()), &written, nullptr) &&
+                        written == pdf.size() && FlushFileBuffers(file);
+        const DWORD writeError = GetLastError();
+        CloseHandle(file);
+        if (!ok) {
+            DeleteFileA(path.c_str());
+            SetLastError(writeError);
+            return "";
+        }
+        return path;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return "";
+}
+
+}  // namespace platform::print

@@ -1,0 +1,94 @@
+# Shared by the Wine scenarios: the Windows build run under Wine on a private X screen with a fresh
+# Wine prefix of its own, driven and checked as the real-window scenarios drive and check the Linux
+# build (their helpers are used as they are). Sourced, not run.
+#
+# The environment gives PINTALOO_WINDOWS_BUILD (the folder of pintaloo.exe and Pintaloo-Setup.exe),
+# and for the scenarios that compare with Linux, PINTALOO_BIN and PINTALOO_DATA as the real-window
+# scenarios have them.
+source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/realwindow.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/layout.sh"
+
+WN_EXE="${PINTALOO_WINDOWS_BUILD:-}/pintaloo.exe"
+WN_SETUP="${PINTALOO_WINDOWS_BUILD:-}/Pintaloo-Setup.exe"
+
+# Exit code ctest counts as skipped, with the reason.
+wn_require() {
+    local tool
+    for tool in wine wineboot wineserver; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (make windows installs it)"; exit 77; }
+    done
+    [ -f "$WN_EXE" ] || { echo "skipped: $WN_EXE is not built (make windows)"; exit 77; }
+}
+
+wn_cleanup() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1
+        wineserver -w >/dev/null 2>&1
+    fi
+    rw_cleanup
+}
+
+# wn_setup NAME [WxH]: the real-window setup (artefacts, X screen, working folder), then a fresh prefix.
+wn_setup() {
+    wn_require
+    rw_setup "wine-$1" "${2:-1024x768}"
+    trap wn_cleanup EXIT
+    wn_prefix
+}
+
+# wn_prefix: a fresh Wine prefix in the working folder, made now.
+wn_prefix() {
+    export WINEPREFIX="$RW_WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    local start=$SECONDS
+    local attempt
+    for attempt in 1 2; do
+        wineboot -i >"$RW_ART/wineboot.log" 2>&1 && break
+        # Several prefixes made at once now and then lose one (kernel32.dll not found): once more.
+        [ "$attempt" = 2 ] && rw_fail "wineboot could not make the prefix: $(grep -v '^ALSA' "$RW_ART/wineboot.log" | tail -n 1)"
+        echo "note: wineboot failed ($(grep -v '^ALSA' "$RW_ART/wineboot.log" | tail -n 1)); making the prefix again"
+        wineserver -k >/dev/null 2>&1
+        rm -rf "$WINEPREFIX"
+        sleep 1
+    done
+    wineserver -w
+    echo "ok: a fresh Wine prefix in $((SECONDS - start)) s"
+    WN_USER_DIR="$WINEPREFIX/drive_c/users/$(id -un)"
+    WN_APPDATA="$WN_USER_DIR/AppData/Roaming/Pintaloo"
+    WN_INSTALLED="$WN_USER_DIR/AppData/Local/Programs/Pintaloo"
+}
+
+# wn_start [EXE [ARG...]]: run the Windows program (the built one unless given) and wait for its window.
+wn_start() {
+    local exe=${1:-$WN_EXE}
+    [ $# -gt 0 ] && shift
+    local attempt
+    for attempt in 1 2; do
+        wine "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
+        RW_PID=$!
+        local i
+        RW_WINDOW=""
+        for i in $(seq 300); do
+            RW_WINDOW=$(xdotool search --name "^$RW_TITLE\$" 2>/dev/null | head -n 1)
+            [ -n "$RW_WINDOW" ] && return 0
+            kill -0 "$RW_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        # On a busy machine Wine's desktop process may not be up in time for a new prefix's first
+        # window: CreateWindowEx fails and the program says so and ends with 1. Once more, then fail.
+        if [ "$attempt" = 1 ] && ! kill -0 "$RW_PID" 2>/dev/null && grep -q 'window cannot be created' "$RW_ART/program.log"; then
+            wait "$RW_PID"
+            echo "note: Wine could not make the first window ($(tail -n 1 "$RW_ART/program.log")); starting again"
+            cp "$RW_ART/program.log" "$RW_ART/program-first-attempt.log"
+            sleep 2
+            continue
+        fi
+        break
+    done
+    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before it showed a window"
+    rw_fail "no window named \"$RW_TITLE\" within 30 s"
+}
+
+# wn_run_windows_program EXE ARG...: a console-less Windows program to its end; its exit code.
+wn_run() {
+    wine "$@" >>"$RW_ART/wine-run.log" 2>&1
+}
