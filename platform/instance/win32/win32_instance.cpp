@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance/instance_channel.h"
 #include "platform/instance/system_instance.h"
 #include "platform/win32/native_instance.h"
-#include "platform/window/window_system.h"
 
 namespace platform::core {
 namespace {
