@@ -1,4 +1,4 @@
-// Sheet sizes: the locale's paper, and a sheet's printable area in printer pixels.
+// Sheet sizes: the user's paper, and a sheet's printable area in printer pixels.
 #pragma once
 #include "platform/print/print_service.h"
 
@@ -13,8 +13,12 @@ struct PrintableArea {
     int offsetY = 0;
 };
 
+constexpr Paper kA4{21000, 29700};
+constexpr Paper kLetter{21590, 27940};
+
 PrintableArea AreaOf(const Paper& paper, bool landscape);
-// US Letter where the locale's paper is Letter, else A4.
+// US Letter where the user's paper is Letter, else A4: each system reads it its own way
+// (paper_locale.cpp on Linux).
 Paper LocalePaper();
 
 }  // namespace platform::print

@@ -4,27 +4,15 @@
 #endif
 #include <windows.h>
 
+#include "platform/clock/system_clock.h"
 #include "platform/win32/native_window.h"
 
 namespace platform::win32 {
 
-std::uint64_t MonotonicMicros() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f{};
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart > 0 ? f.QuadPart : LONGLONG{1000000};
-    }();
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
-    const auto f = static_cast<std::uint64_t>(frequency);
-    return ticks / f * 1000000u + ticks % f * 1000000u / f;
-}
+// The clock service's Windows part holds the performance counter and the rounded-up sleep.
+std::uint64_t MonotonicMicros() { return core::SystemNowMicros(); }
 
-void SleepMicros(std::uint64_t us) {
-    // Sleep counts whole milliseconds; the timer period set at start makes them about that long.
-    ::Sleep(static_cast<DWORD>((us + 999) / 1000));
-}
+void SleepMicros(std::uint64_t us) { core::SystemSleepMicros(us); }
 
 void BecomeDpiAware() {
     // Windows 10 1703 and later; older systems read the manifest's setting instead.

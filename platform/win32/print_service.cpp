@@ -16,24 +16,10 @@
 namespace platform::print {
 namespace {
 
-constexpr Paper kA4{21000, 29700};
-constexpr Paper kLetter{21590, 27940};
 // Enough for a child printing every second of a long afternoon.
 constexpr int kMaxAttempts = 1000;
 
-int ToPixels(int hundredths) {
-    return static_cast<int>(static_cast<long long>(hundredths < 0 ? 0 : hundredths) * kPrinterDpi / 2540);
-}
-
 }  // namespace
-
-// As on the other systems (paper.cpp there, with the locale's paper that Windows reads otherwise).
-PrintableArea AreaOf(const Paper& paper, bool landscape) {
-    const int across = paper.width - paper.left - paper.right;
-    const int down = paper.length - paper.top - paper.bottom;
-    if (landscape) return {ToPixels(down), ToPixels(across), ToPixels(paper.top), ToPixels(paper.right)};
-    return {ToPixels(across), ToPixels(down), ToPixels(paper.left), ToPixels(paper.top)};
-}
 
 Paper LocalePaper() { return win32::UserPaperIsLetter() ? kLetter : kA4; }
 
