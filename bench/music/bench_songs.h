@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/event_ring.h"
+#include "platform/midi/posix/event_ring.h"
 #include "platform/midi/midi_backend.h"
 
 namespace bench_music {

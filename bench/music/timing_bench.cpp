@@ -16,9 +16,9 @@
 #include "bench/music/bench_songs.h"
 #include "music/midi_sequencer.h"
 #include "platform/null/quiet_host.h"
-#include "platform/midi/builtin_synth.h"
-#include "platform/midi/system_midi.h"
-#include "platform/timer/thread_timer.h"
+#include "platform/midi/posix/builtin_synth.h"
+#include "platform/midi/posix/system_midi.h"
+#include "platform/timer/posix/thread_timer.h"
 
 namespace {
 

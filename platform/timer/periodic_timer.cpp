@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "platform/midi.h"
-#include "platform/timer/thread_timer.h"
+#include "platform/timer/system_timer.h"
 
 namespace platform::midi {
 namespace {
@@ -16,9 +16,7 @@ void SetTimerService(TimerService* service) { installed.store(service); }
 
 TimerService& CurrentTimerService() {
     if (TimerService* service = installed.load()) return *service;
-    // Never destroyed: a static object's destructor may still cancel a timer at process exit.
-    static ThreadTimer* thread = new ThreadTimer;
-    return *thread;
+    return SystemTimer();
 }
 
 }  // namespace platform::midi
@@ -30,9 +28,12 @@ MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size) {
     return TIMERR_NOERROR;
 }
 
-// The timer thread always keeps to its period, so a period request has nothing to change.
-MMRESULT timeBeginPeriod(UINT periodMs) { return periodMs == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
-MMRESULT timeEndPeriod(UINT periodMs) { return periodMs == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
+MMRESULT timeBeginPeriod(UINT periodMs) {
+    return periodMs != 0 && platform::midi::SystemBeginPeriod(periodMs) ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+MMRESULT timeEndPeriod(UINT periodMs) {
+    return periodMs != 0 && platform::midi::SystemEndPeriod(periodMs) ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
 
 UINT timeSetEvent(UINT delayMs, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT eventKind) {
     return platform::midi::CurrentTimerService().SetEvent(delayMs, callback, user, eventKind);

@@ -1,7 +1,7 @@
 #include "platform/win32/win32_host.h"
 
 #include "platform/clock/session_end.h"
-#include "platform/win32/wave_out.h"
+#include "platform/sound/win32/wave_out.h"
 
 namespace platform::win32 {
 

@@ -2,8 +2,8 @@
 # a system's own calls keeps them in a subfolder per system (posix/, win32/, web/); the rest of that
 # service, like the platform's interface headers (platform/*.h), is built for every system, so it
 # includes only standard C++ headers and the program's own, and never a system part's header. A
-# system part includes no other system's part. Services without system subfolders (the hosts, MIDI,
-# printing) are one system's code throughout and are not looked at here.
+# system part includes no other system's part. Folders without system subfolders (the hosts) are one
+# system's code throughout and are not looked at here.
 # Run as: cmake -DROOT=<source tree> -P check_system_parts.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")

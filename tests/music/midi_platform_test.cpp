@@ -13,11 +13,11 @@
 
 #include "platform/null/recording_midi.h"
 #include "platform/midi.h"
-#include "platform/midi/builtin_synth.h"
-#include "platform/midi/event_ring.h"
+#include "platform/midi/posix/builtin_synth.h"
+#include "platform/midi/posix/event_ring.h"
 #include "platform/midi/midi_handles.h"
-#include "platform/midi/system_midi.h"
-#include "platform/timer/thread_timer.h"
+#include "platform/midi/posix/system_midi.h"
+#include "platform/timer/posix/thread_timer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/midi.h"
-#include "platform/midi/builtin_synth.h"
+#include "platform/midi/posix/builtin_synth.h"
 #include "tests/music/wave_bytes.h"
 
 namespace {

@@ -1,18 +1,22 @@
 # Fails when a file that includes the real Windows headers also sees the program's own declarations
 # of the same names (platform/types.h, window.h, gdi.h and the rest), directly or through a header of
-# this folder. Those files talk to the others only through the plain C++ seam headers.
-# Run as: cmake -DROOT=<the win32 folder> [-DSCAN=<folder to look at, ROOT by default>]
-#   [-DPLAIN=<platform headers known to declare none of those names, ;-separated>] -P check_seam.cmake
+# a Windows folder: the host's platform/win32/ or a service's win32/ part (platform/sound/win32/ and
+# the like). Those files talk to the others only through the plain C++ seam headers.
+# Run as: cmake -DROOT=<the source tree, which holds platform/> [-DSCAN=<folder to look at,
+#   ROOT/platform by default>] [-DPLAIN=<platform headers known to declare none of those names,
+#   ;-separated>] -P check_seam.cmake
 cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
 if(NOT SCAN)
-  set(SCAN ${ROOT})
+  set(SCAN ${ROOT}/platform)
 endif()
+# A header in a Windows folder: followed, since it may be a seam header.
+set(windows_folder "^platform/([a-z_]+/)?win32/")
 set(windows_headers windows.h mmsystem.h shlobj.h winspool.h commdlg.h)
 
-# What platform header outside this folder a file sees, or "" when none; follows this folder's headers.
+# What platform header outside the Windows folders a file sees, or "" when none; follows their headers.
 function(seen_outside file out)
   set(queue ${file})
   set(done "")
@@ -26,8 +30,8 @@ function(seen_outside file out)
     foreach(line ${includes})
       string(REGEX MATCH "\"(platform/[^\"]*)\"" _ "${line}")
       set(header ${CMAKE_MATCH_1})
-      if(header MATCHES "^platform/win32/(.*)$")
-        set(next ${ROOT}/${CMAKE_MATCH_1})
+      if(header MATCHES "${windows_folder}")
+        set(next ${ROOT}/${header})
         if(NOT next IN_LIST done)
           list(APPEND queue ${next})
         endif()
@@ -63,11 +67,11 @@ foreach(file ${files})
     if(header IN_LIST PLAIN)
       continue()
     endif()
-    if(NOT header MATCHES "^platform/win32/(.*)$")
+    if(NOT header MATCHES "${windows_folder}")
       list(APPEND faults "${where}: includes <windows.h> and \"${header}\"")
       continue()
     endif()
-    seen_outside(${ROOT}/${CMAKE_MATCH_1} seen)
+    seen_outside(${ROOT}/${header} seen)
     if(seen)
       list(APPEND faults "${where}: includes <windows.h> and \"${header}\", which sees ${seen}")
     endif()

@@ -13,7 +13,7 @@
 #include "platform/null/quiet_host.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
-#include "platform/midi/system_midi.h"
+#include "platform/midi/posix/system_midi.h"
 #include "tools/pintaloo-midi/wave_writer.h"
 
 namespace {

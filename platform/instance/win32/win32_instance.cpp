@@ -8,7 +8,7 @@
 
 #include "platform/instance/instance_channel.h"
 #include "platform/instance/system_instance.h"
-#include "platform/win32/native_instance.h"
+#include "platform/instance/win32/native_instance.h"
 
 namespace platform::core {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/win32/native_files.h"
+#include "platform/files/win32/native_files.h"
 #include "platform/win32/tests/child_process.h"
 
 namespace platform::win32::testing {

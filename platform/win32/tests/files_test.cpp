@@ -7,7 +7,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/win32/native_files.h"
+#include "platform/files/win32/native_files.h"
 
 namespace {
 

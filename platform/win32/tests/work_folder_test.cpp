@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/win32/native_files.h"
-#include "platform/win32/work_folder.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/work_folder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/print/pdf_document.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/system_print_service.h"
-#include "platform/win32/native_files.h"
-#include "platform/win32/native_print.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/print/win32/native_print.h"
 
 namespace platform::print {
 namespace {

@@ -1,5 +1,5 @@
-// The MIDI output devices and the multimedia timer of WINMM, seen through plain C++ types (the
-// seam beside native_window.h).
+// The MIDI output devices and the multimedia timer of WINMM, seen through plain C++ types (a seam
+// header, as native_window.h is to the host).
 #pragma once
 #include <cstdint>
 #include <string>

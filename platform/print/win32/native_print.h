@@ -1,5 +1,6 @@
-// The printers of Windows and their device contexts, seen through plain C++ types (the seam beside
-// native_window.h). Sizes are in hundredths of a millimetre, as the print service counts them.
+// The printers of Windows and their device contexts, seen through plain C++ types (a seam header,
+// as native_window.h is to the host). Sizes are in hundredths of a millimetre, as the print service
+// counts them.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/win32/native_files.h"
-#include "platform/win32/native_print.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/print/win32/native_print.h"
 
 namespace platform::win32 {
 namespace {

@@ -1,7 +1,7 @@
-// The file calls of KERNEL32 through the wide-character API, seen through plain C++ types (the seam
-// beside native_window.h). Paths are UTF-8 (a path that is not valid UTF-8 is read in the system's
-// ANSI code page, as the old calls read it), and errors are Windows' own codes, which are the
-// numbers the program's error constants have.
+// The file calls of KERNEL32 through the wide-character API, seen through plain C++ types (a seam
+// header, as native_window.h is to the host). Paths are UTF-8 (a path that is not valid UTF-8 is
+// read in the system's ANSI code page, as the old calls read it), and errors are Windows' own
+// codes, which are the numbers the program's error constants have.
 #pragma once
 #include <cstddef>
 #include <cstdint>

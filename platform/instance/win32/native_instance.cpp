@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/win32/native_files.h"
-#include "platform/win32/native_instance.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/instance/win32/native_instance.h"
 
 namespace platform::win32 {
 namespace {

@@ -1,6 +1,6 @@
-// The single-instance objects of Windows, seen through plain C++ types (the seam beside
-// native_window.h): a named mutex in the user's session, a named 4-byte file mapping, and the
-// running copy's window reached with WM_COPYDATA.
+// The single-instance objects of Windows, seen through plain C++ types (a seam header, as
+// native_window.h is to the host): a named mutex in the user's session, a named 4-byte file
+// mapping, and the running copy's window reached with WM_COPYDATA.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/native_files.h"
-#include "platform/win32/work_folder.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/work_folder.h"
 
 HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
     if (!path) return E_INVALIDARG;

@@ -1,4 +1,5 @@
-// The sound-effect calls of WINMM, seen through plain C++ types (the seam beside native_window.h).
+// The sound-effect calls of WINMM, seen through plain C++ types (a seam header, as native_window.h
+// is to the host).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "platform/win32/native_sound.h"
+#include "platform/sound/win32/native_sound.h"
 
 namespace platform::win32 {
 

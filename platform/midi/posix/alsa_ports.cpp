@@ -1,4 +1,4 @@
-#include "platform/midi/alsa_ports.h"
+#include "platform/midi/posix/alsa_ports.h"
 
 #include "platform/timer/timer_service.h"
 

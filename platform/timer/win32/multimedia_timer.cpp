@@ -1,19 +1,17 @@
-// timeSetEvent and its family on Windows: the system's multimedia timer runs the music's ticks on
-// its own thread, and timeBeginPeriod is the system's, so the ticks keep to a 1 ms grid.
+// The timer service's system part on Windows, over native_timer.h (this file sees the program's
+// declarations, so never <windows.h>): the system's multimedia timer runs the music's ticks on its
+// own thread, and timeBeginPeriod is the system's, so the ticks keep to a 1 ms grid.
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/clock/sleep_present.h"
+#include "platform/clock/system_clock.h"
 #include "platform/midi.h"
-#include "platform/timer/timer_service.h"
+#include "platform/timer/system_timer.h"
+#include "platform/midi/win32/native_midi.h"
 #include "platform/win32/call_log.h"
-#include "platform/win32/native_midi.h"
-#include "platform/win32/native_window.h"
-
-namespace platform::core {
-extern thread_local bool NoPresentOnSleep;
-}
 
 namespace platform::midi {
 namespace {
@@ -34,7 +32,7 @@ public:
         event->callback = callback;
         event->user = user;
         event->periodUs = std::int64_t{periodMs} * 1000;
-        event->dueUs = static_cast<std::int64_t>(win32::MonotonicMicros()) + event->periodUs;
+        event->dueUs = static_cast<std::int64_t>(core::SystemNowMicros()) + event->periodUs;
         Event* raw = event.get();
         std::lock_guard guard(lock_);
         const unsigned id = win32::StartMultimediaTimer(periodMs, (kind & TIME_PERIODIC) != 0, &Tick, raw);
@@ -77,7 +75,7 @@ private:
     static void Tick(void* context) {
         auto* event = static_cast<Event*>(context);
         core::NoPresentOnSleep = true;  // the timer thread must never draw
-        const auto now = static_cast<std::int64_t>(win32::MonotonicMicros());
+        const auto now = static_cast<std::int64_t>(core::SystemNowMicros());
         if (now - event->dueUs > kMaxLagUs) event->dueUs = now;
         runningTickDueUs = event->dueUs;
         event->callback(event->id, 0, event->user, 0, 0);
@@ -90,47 +88,27 @@ private:
     std::unique_ptr<Event> retired_;
 };
 
-std::atomic<TimerService*> installedTimer{nullptr};
-
 }  // namespace
 
 void HoldPunctualTicks(bool hold) { punctualHolds.fetch_add(hold ? 1 : -1); }
 bool PunctualTicksHeld() { return punctualHolds.load() > 0; }
 std::int64_t TickDueMicros() { return runningTickDueUs; }
 
-void SetTimerService(TimerService* service) { installedTimer.store(service); }
-
-TimerService& CurrentTimerService() {
-    if (TimerService* service = installedTimer.load()) return *service;
-    static MultimediaTimer* system = new MultimediaTimer;  // a static's destructor may still kill a timer
+TimerService& SystemTimer() {
+    static MultimediaTimer* system = new MultimediaTimer;
     return *system;
 }
 
+bool SystemBeginPeriod(UINT periodMs) {
+    const unsigned r = win32::BeginTimerPeriod(periodMs);
+    win32::LogCall("timeBeginPeriod %u -> %u", periodMs, r);
+    return r == 0;
+}
+
+bool SystemEndPeriod(UINT periodMs) {
+    const unsigned r = win32::EndTimerPeriod(periodMs);
+    win32::LogCall("timeEndPeriod %u -> %u", periodMs, r);
+    return r == 0;
+}
+
 }  // namespace platform::midi
-
-MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size) {
-    if (!caps || size < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
-    caps->wPeriodMin = platform::midi::CurrentTimerService().MinPeriodMs();
-    caps->wPeriodMax = 1'000'000;
-    return TIMERR_NOERROR;
-}
-
-MMRESULT timeBeginPeriod(UINT periodMs) {
-    if (periodMs == 0) return TIMERR_NOCANDO;
-    const unsigned r = platform::win32::BeginTimerPeriod(periodMs);
-    platform::win32::LogCall("timeBeginPeriod %u -> %u", periodMs, r);
-    return r == 0 ? TIMERR_NOERROR : TIMERR_NOCANDO;
-}
-
-MMRESULT timeEndPeriod(UINT periodMs) {
-    if (periodMs == 0) return TIMERR_NOCANDO;
-    const unsigned r = platform::win32::EndTimerPeriod(periodMs);
-    platform::win32::LogCall("timeEndPeriod %u -> %u", periodMs, r);
-    return r == 0 ? TIMERR_NOERROR : TIMERR_NOCANDO;
-}
-
-UINT timeSetEvent(UINT delayMs, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT eventKind) {
-    return platform::midi::CurrentTimerService().SetEvent(delayMs, callback, user, eventKind);
-}
-
-MMRESULT timeKillEvent(UINT timerId) { return platform::midi::CurrentTimerService().KillEvent(timerId); }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/host.h"
-#include "platform/midi/alsa_ports.h"
-#include "platform/midi/builtin_synth.h"
+#include "platform/midi/posix/alsa_ports.h"
+#include "platform/midi/posix/builtin_synth.h"
 #include "platform/midi/midi_backend.h"
 
 namespace platform::midi {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/win32/native_files.h"
-#include "platform/win32/work_folder.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/work_folder.h"
 
 namespace platform::win32 {
 namespace {

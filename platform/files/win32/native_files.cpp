@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/win32/native_files.h"
+#include "platform/files/win32/native_files.h"
 
 namespace platform::win32 {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/win32/wave_out.h"
+#include "platform/sound/win32/wave_out.h"
 
 #include "platform/win32/call_log.h"
-#include "platform/win32/native_sound.h"
+#include "platform/sound/win32/native_sound.h"
 
 namespace platform::win32 {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/midi/midi_backend.h"
 #include "platform/win32/call_log.h"
-#include "platform/win32/native_midi.h"
+#include "platform/midi/win32/native_midi.h"
 
 namespace platform::midi {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/timer/thread_timer.h"
+#include "platform/timer/posix/thread_timer.h"
 
 #include <time.h>
 
@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/clock/sleep_present.h"
+#include "platform/timer/system_timer.h"
 
 namespace platform::midi {
 namespace {
@@ -33,6 +34,15 @@ void HoldPunctualTicks(bool hold) { punctualHolds.fetch_add(hold ? 1 : -1); }
 bool PunctualTicksHeld() { return punctualHolds.load() > 0; }
 
 std::int64_t TickDueMicros() { return runningTickDueUs; }
+
+TimerService& SystemTimer() {
+    static ThreadTimer* thread = new ThreadTimer;
+    return *thread;
+}
+
+// The timer thread always keeps to its period, so a period request has nothing to change.
+bool SystemBeginPeriod(UINT) { return true; }
+bool SystemEndPeriod(UINT) { return true; }
 
 ThreadTimer::~ThreadTimer() {
     {

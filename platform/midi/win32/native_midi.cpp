@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/win32/native_files.h"
-#include "platform/win32/native_midi.h"
+#include "platform/files/win32/native_files.h"
+#include "platform/midi/win32/native_midi.h"
 
 namespace platform::win32 {
 

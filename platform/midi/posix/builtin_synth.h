@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/host.h"
-#include "platform/midi/event_ring.h"
+#include "platform/midi/posix/event_ring.h"
 #include "platform/types.h"
 
 struct _fluid_synth_t;

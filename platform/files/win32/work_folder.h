@@ -1,6 +1,6 @@
 // The per-user working folder %APPDATA%\Pintaloo, seeded from the install folder (the pages and the
-// song beside pintaloo.exe), and made the program's current folder. Plain C++ types: the seam beside
-// native_window.h.
+// song beside pintaloo.exe), and made the program's current folder. Plain C++ types: a seam header,
+// as native_window.h is to the host.
 #pragma once
 #include <string>
 

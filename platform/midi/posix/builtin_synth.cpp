@@ -1,4 +1,4 @@
-#include "platform/midi/builtin_synth.h"
+#include "platform/midi/posix/builtin_synth.h"
 
 #include "platform/timer/timer_service.h"
 
