@@ -10,7 +10,7 @@
 #include "platform/clock/system_clock.h"
 #include "platform/midi.h"
 #include "platform/timer/system_timer.h"
-#include "platform/midi/win32/native_midi.h"
+#include "platform/timer/win32/native_timer.h"
 #include "platform/win32/call_log.h"
 
 namespace platform::midi {
