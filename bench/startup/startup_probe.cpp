@@ -8,6 +8,8 @@
 //   click_ms   with --click X,Y (repeatable; after Enter has left the intro): from each button press
 //              (sent with XTest) to the first change on the screen, the median and the worst
 //   click_end_ms each press to the last change before the screen settled (a whole fill), in order
+//   click_frames each press's count of different pictures the screen showed until it settled (the
+//              frames of the fill that reached the screen), in order
 //   term_ms    SIGTERM to the program's end (it is asked to end once the figures are taken)
 // --shot FILE writes the settled screen (after the clicks) as a PPM picture before that end.
 #include <X11/Xlib.h>
@@ -133,18 +135,20 @@ double Run(const std::vector<std::string>& words) {
 
 // Waits until the screen has not changed for settleMs; the time of its first change after `from`
 // (negative when it never changed).
-// `*lastMs`, when given, gets the time of the last change.
+// `*lastMs`, when given, gets the time of the last change, and `*changes` the number of changes.
 double Settle(Grabber& grabber, double from, double settleMs, double timeoutMs, std::vector<char>* before,
-              double* lastMs = nullptr) {
+              double* lastMs = nullptr, int* changes = nullptr) {
     std::vector<char> now;
     double first = -1, last = NowMs();
     if (lastMs) *lastMs = -1;
+    if (changes) *changes = 0;
     while (NowMs() - from < timeoutMs) {
         if (!grabber.Grab(&now)) break;
         double t = NowMs();
         if (now != *before) {
             if (first < 0) first = t - from;
             if (lastMs) *lastMs = t - from;
+            if (changes) ++*changes;
             last = t;
             before->swap(now);
         } else if (t - last >= settleMs) {
@@ -271,6 +275,7 @@ int main(int argc, char** argv) {
         Run({"xdotool", "key", "Return"});
         Settle(grabber, NowMs(), settleMs, timeoutMs, &before);
         std::vector<double> times, ends;
+        std::vector<int> frames;
         for (const std::string& at : clicks) {
             std::string x = at.substr(0, at.find(',')), y = at.substr(at.find(',') + 1);
             XTestFakeMotionEvent(display, -1, std::atoi(x.c_str()), std::atoi(y.c_str()), 0);
@@ -280,7 +285,9 @@ int main(int argc, char** argv) {
             XTestFakeButtonEvent(display, 1, True, 0);
             XSync(display, False);
             double end = -1;
-            double first = Settle(grabber, sent, settleMs, timeoutMs, &before, &end);
+            int changes = 0;
+            double first = Settle(grabber, sent, settleMs, timeoutMs, &before, &end, &changes);
+            frames.push_back(changes);
             XTestFakeButtonEvent(display, 1, False, 0);
             XSync(display, False);
             if (first >= 0) times.push_back(first);
@@ -291,6 +298,9 @@ int main(int argc, char** argv) {
             std::printf(" click_ms=%.1f click_worst_ms=%.1f clicks=%zu", times[times.size() / 2], times.back(),
                         times.size());
         if (!ends.empty()) std::printf(" click_end_ms=%s", Joined(ends).c_str());
+        std::string counts;
+        for (int n : frames) counts += (counts.empty() ? "" : ",") + std::to_string(n);
+        std::printf(" click_frames=%s", counts.c_str());
     }
     std::printf("%s", ended ? " ended_early=1" : "");
     if (!shot.empty() && !ended && !WritePpm(shot, before, width, height))
