@@ -1,6 +1,4 @@
 // Resources embedded in the executable: lookup by name or number, raw data, bitmaps and strings.
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -52,13 +50,21 @@ int NumberInName(LPCSTR name) {
     return static_cast<int>(value);
 }
 
+// Resource names and types compare without regard to the case of ASCII letters, in any locale.
+bool SameIgnoringCase(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (; *a && *b; ++a, ++b)
+        if (fold(static_cast<unsigned char>(*a)) != fold(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
 bool NameMatches(const EmbeddedResource& entry, LPCSTR name) {
     if (IS_INTRESOURCE(name)) {
         return entry.name == nullptr && entry.id == static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
     }
     const int number = NumberInName(name);
     if (number >= 0) return entry.name == nullptr && entry.id == number;
-    return entry.name != nullptr && strcasecmp(entry.name, name) == 0;
+    return entry.name != nullptr && SameIgnoringCase(entry.name, name);
 }
 
 // The entry behind a resource handle, checked against the installed table.
@@ -96,7 +102,7 @@ const EmbeddedResource* FindEmbeddedResource(LPCSTR name, LPCSTR type) {
     bool typeSeen = false;
     for (std::size_t i = 0; i < table.count; ++i) {
         const EmbeddedResource& entry = table.entries[i];
-        if (entry.type == nullptr || strcasecmp(entry.type, typeName) != 0) continue;
+        if (entry.type == nullptr || !SameIgnoringCase(entry.type, typeName)) continue;
         typeSeen = true;
         if (NameMatches(entry, name)) return &entry;
     }

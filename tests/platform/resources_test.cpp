@@ -121,6 +121,8 @@ TEST_F(ResourcesTest, MissingNamesAndTypesGiveNullAndTheirCodes) {
         DWORD error;
     } cases[] = {
         {"NoSuchBitmap", RT_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"TopBottomBorde", RT_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"topbottomborders", RT_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
         {MAKEINTRESOURCEA(39), "WAVE", ERROR_RESOURCE_NAME_NOT_FOUND},
         {MAKEINTRESOURCEA(8), RT_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"TopBottomBorder", "WAVE", ERROR_RESOURCE_NAME_NOT_FOUND},
