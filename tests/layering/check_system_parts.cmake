@@ -2,9 +2,11 @@
 # a system's own calls keeps them in a subfolder per system (posix/, win32/, web/); the rest of that
 # service, like the platform's interface headers (platform/*.h), is built for every system, so it
 # includes only standard C++ headers and the program's own, and never a system part's header. A
-# system part includes no other system's part. Folders without system subfolders (the hosts) are one
-# system's code throughout and are not looked at here.
+# system part includes no other system's part. A service without system subfolders is shared code
+# throughout. The hosts (sdl/, headless/, win32/, web/) are one system's code and are not looked at
+# here. Header-only libraries built for every system (stb) count as the program's own.
 # Run as: cmake -DROOT=<source tree> -P check_system_parts.cmake
+cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
@@ -24,7 +26,8 @@ function(check_file file own_system)
         list(APPEND faults "${where}: ${line}: ${system}/ is one system's part")
       endif()
     elseif(NOT own_system AND line MATCHES "<([^>]*)>")
-      if(CMAKE_MATCH_1 MATCHES "[./]")
+      set(header ${CMAKE_MATCH_1})
+      if(header MATCHES "[./]" AND NOT header MATCHES "^stb/")
         list(APPEND faults "${where}: ${line} is a system header in code every system shares")
       endif()
     endif()
@@ -38,18 +41,11 @@ foreach(file ${interface_headers})
   check_file(${file} "")
 endforeach()
 
+set(hosts sdl headless win32 web)
 file(GLOB services LIST_DIRECTORIES true ${ROOT}/platform/*)
 foreach(service ${services})
-  if(NOT IS_DIRECTORY ${service})
-    continue()
-  endif()
-  set(split FALSE)
-  foreach(system ${systems})
-    if(IS_DIRECTORY ${service}/${system})
-      set(split TRUE)
-    endif()
-  endforeach()
-  if(NOT split)
+  get_filename_component(folder ${service} NAME)
+  if(NOT IS_DIRECTORY ${service} OR folder IN_LIST hosts)
     continue()
   endif()
   file(GLOB_RECURSE files ${service}/*.h ${service}/*.cpp)

@@ -1,0 +1,2 @@
+#include <stb/stb_truetype.h>
+#include <vector>
