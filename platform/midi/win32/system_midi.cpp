@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/midi/midi_backend.h"
-#include "platform/win32/call_log.h"
+#include "platform/core/win32/call_log.h"
 #include "platform/midi/win32/native_midi.h"
 
 namespace platform::midi {

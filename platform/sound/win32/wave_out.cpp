@@ -1,6 +1,6 @@
 #include "platform/sound/win32/wave_out.h"
 
-#include "platform/win32/call_log.h"
+#include "platform/core/win32/call_log.h"
 #include "platform/sound/win32/native_sound.h"
 
 namespace platform::win32 {

@@ -11,7 +11,7 @@
 #include "platform/midi.h"
 #include "platform/timer/system_timer.h"
 #include "platform/timer/win32/native_timer.h"
-#include "platform/win32/call_log.h"
+#include "platform/core/win32/call_log.h"
 
 namespace platform::midi {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/call_log.h"
+#include "platform/core/win32/call_log.h"
 
 #include <cstdarg>
 #include <cstdio>
