@@ -7,6 +7,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -48,6 +49,60 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
+// The size a PNG, BMP, GIF or JPEG file gives in its header, read before any decoder sees the file:
+// some decoders decode the whole picture as they open it. False for other files and short ones.
+bool SizeFromHeader(const std::wstring& path, long long& width, long long& height) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::vector<unsigned char> head(256 * 1024);  // a JPEG's size may come after its metadata
+    DWORD got = 0;
+    const bool read = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr) != 0;
+    CloseHandle(file);
+    if (!read) return false;
+    head.resize(got);
+    const auto big16 = [&](std::size_t at) { return (long long)head[at] << 8 | head[at + 1]; };
+    const auto big32 = [&](std::size_t at) { return big16(at) << 16 | big16(at + 2); };
+    const auto little16 = [&](std::size_t at) { return (long long)head[at + 1] << 8 | head[at]; };
+    const auto little32 = [&](std::size_t at) { return little16(at + 2) << 16 | little16(at); };
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got >= 24 && std::equal(kPng, kPng + 8, head.begin())) {
+        width = big32(16);
+        height = big32(20);
+        return true;
+    }
+    if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
+        const long long size = little32(14);
+        width = size == 12 ? little16(18) : static_cast<std::int32_t>(little32(18));
+        height = size == 12 ? little16(20) : static_cast<std::int32_t>(little32(22));
+        if (width < 0) width = -width;
+        if (height < 0) height = -height;
+        return true;
+    }
+    if (got >= 10 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F') {
+        width = little16(6);
+        height = little16(8);
+        return true;
+    }
+    if (got >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
+        for (std::size_t at = 2; at + 9 < head.size();) {
+            if (head[at] != 0xFF) return false;
+            const unsigned char marker = head[at + 1];
+            if (marker == 0xFF) {
+                ++at;  // fill byte
+                continue;
+            }
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                height = big16(at + 5);
+                width = big16(at + 7);
+                return true;
+            }
+            at += 2 + static_cast<std::size_t>(big16(at + 2));
+        }
+    }
+    return false;
+}
+
 std::string Failure(const char* what, HRESULT result) {
     char text[160];
     if (result == WINCODEC_ERR_COMPONENTNOTFOUND || result == WINCODEC_ERR_UNKNOWNIMAGEFORMAT)
@@ -59,8 +114,15 @@ std::string Failure(const char* what, HRESULT result) {
 
 bool Decode(IWICImagingFactory* factory, const std::string& path, long long mostPixels, GreyPicture& picture,
             std::string& error) {
+    const std::wstring wide = Wide(path);
+    long long headerWidth = 0;
+    long long headerHeight = 0;
+    if (SizeFromHeader(wide, headerWidth, headerHeight) && headerWidth * headerHeight > mostPixels) {
+        error = TooLargeText(static_cast<int>(headerWidth), static_cast<int>(headerHeight), mostPixels);
+        return false;
+    }
     Com<IWICBitmapDecoder> decoder;
-    HRESULT result = factory->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ,
+    HRESULT result = factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
                                                         WICDecodeMetadataCacheOnDemand, decoder.Out());
     if (FAILED(result)) {
         error = Failure("opening the picture", result);
