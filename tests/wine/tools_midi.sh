@@ -9,12 +9,12 @@ ls "$songs"/*.mid >/dev/null 2>&1 || { echo "skipped: no songs in $songs"; exit 
 wt_setup tools-midi
 
 wt_put "$songs/pianobooster__04-FrereJacques.mid" frere.mid
-wt_put "$songs/liquidwar-data__colossus.mid" "Lieder/Koloss-ö.mid"
+wt_put "$songs/liquidwar-data__colossus.mid" "Песни/Колосс-ö.mid"
 head -c 40 "$songs/pianobooster__04-FrereJacques.mid" >"$RW_WORK/cut.mid"
 wt_put "$RW_WORK/cut.mid" cut.mid
 wt_put "$PINTALOO_DATA/zirko20.mid" zirko20.mid
 
-for song in frere.mid "Lieder/Koloss-ö.mid" zirko20.mid; do
+for song in frere.mid "Песни/Колосс-ö.mid" zirko20.mid; do
     wt_both midi check "$song"
     [ "$WT_CODE" = 0 ] && grep -qx ok "$WT_OUT" || rw_fail "check $song: $(cat "$WT_OUT")"
     wt_both midi dump "$song" 20000

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # pintaloo-page.exe under Wine beside the Linux pintaloo-page, on the same files: the same pages from
 # the same pictures, byte for byte (a picture made larger with transparency, one made smaller, one
-# under a name with letters beyond ASCII), the same check lines and exit codes for good and broken
-# pages, the same PNG from the same page, and the same refusals.
+# under a name with letters beyond ASCII and beyond the ANSI code page), the same check lines and
+# exit codes for good and broken pages, the same PNG from the same page, and the same refusals.
 source "$(dirname "$0")/wine.sh"
 source "$(dirname "$0")/tools_common.sh"
 wt_setup tools-page
@@ -48,14 +48,14 @@ for picture in icon contact; do
     wt_same_file $picture.q20
     wt_both page check $picture.q20
 done
-mkdir -p "$WT_LINUX/Bücher" "$WT_WINDOWS/Bücher"
-wt_put "$PINTALOO_WINDOWS_BUILD/generated/icons/256x256/pintaloo.png" "Bücher/Zeichnung-ü.png"
-wt_both page import "Bücher/Zeichnung-ü.png" "Bücher/Seite-é.q20"
+mkdir -p "$WT_LINUX/Łucja" "$WT_WINDOWS/Łucja"
+wt_put "$PINTALOO_WINDOWS_BUILD/generated/icons/256x256/pintaloo.png" "Łucja/Zeichnung-ü.png"
+wt_both page import "Łucja/Zeichnung-ü.png" "Łucja/Seite-é.q20"
 [ "$WT_CODE" = 0 ] || rw_fail "import under a name beyond ASCII failed: $(cat "$WT_ERR")"
-wt_same_file "Bücher/Seite-é.q20"
-cmp -s "$WT_WINDOWS/Bücher/Seite-é.q20" "$WT_WINDOWS/icon.q20" || rw_fail "the page under a name beyond ASCII is not the picture's"
-wt_both page check "Bücher/Seite-é.q20"
-grep -qx 'Bücher/Seite-é.q20: ok' "$WT_OUT" || rw_fail "check named the page otherwise: $(cat "$WT_OUT")"
+wt_same_file "Łucja/Seite-é.q20"
+cmp -s "$WT_WINDOWS/Łucja/Seite-é.q20" "$WT_WINDOWS/icon.q20" || rw_fail "the page under a name beyond ASCII is not the picture's"
+wt_both page check "Łucja/Seite-é.q20"
+grep -qx 'Łucja/Seite-é.q20: ok' "$WT_OUT" || rw_fail "check named the page otherwise: $(cat "$WT_OUT")"
 echo "ok: import makes the same page files from the same pictures, under any name"
 
 # export: the same PNG, whose picture is the page's (its lines where the page has them).
