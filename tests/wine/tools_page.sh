@@ -71,6 +71,14 @@ wt_both page import p0001.png again.q20
 wt_same_file again.q20
 echo "ok: export writes the same PNG, which Windows reads as Linux does"
 
+# A page made read-only is not replaced, and the import leaves no temporary file beside it.
+chmod 444 "$WT_LINUX/p0001.q20" "$WT_WINDOWS/p0001.q20"
+wt_both page import icon.png p0001.q20
+[ "$WT_CODE" = 1 ] && grep -q 'any page there is unchanged' "$WT_ERR" || rw_fail "the import over a read-only page: $(cat "$WT_ERR")"
+cmp -s "$WT_WINDOWS/p0001.q20" "$page" || rw_fail "the import changed the read-only page"
+[ "$(ls -A "$WT_WINDOWS" | grep -c '^\.')" = 0 ] || rw_fail "the import left $(ls -A "$WT_WINDOWS" | grep '^\.')"
+echo "ok: a read-only page stays as it was, with nothing left beside it"
+
 # Refusals: the same words and exit codes, and nothing written.
 refusals=(
     "import folder new.q20"
