@@ -34,6 +34,9 @@ Section "Pintaloo"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${BUILD}\pintaloo.exe"
+  ; The page and MIDI tools, for parents: a console window in this folder runs them.
+  File "${BUILD}\pintaloo-page.exe"
+  File "${BUILD}\pintaloo-midi.exe"
   File "${BUILD}\data\zirko20.mid"
   SetOutPath "$INSTDIR\SaveQZ20"
   File "${BUILD}\data\SaveQZ20\p*.q20"
@@ -59,6 +62,8 @@ Section "Uninstall"
   ; Only what the installer put there: the pages the children coloured stay in %APPDATA%\Pintaloo.
   Delete "$SMPROGRAMS\Pintaloo.lnk"
   Delete "$INSTDIR\pintaloo.exe"
+  Delete "$INSTDIR\pintaloo-page.exe"
+  Delete "$INSTDIR\pintaloo-midi.exe"
   Delete "$INSTDIR\zirko20.mid"
   Delete "$INSTDIR\SaveQZ20\p*.q20"
   RMDir "$INSTDIR\SaveQZ20"

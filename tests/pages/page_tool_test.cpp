@@ -317,6 +317,46 @@ TEST_F(PageToolTest, AFileSizeLimitFailsTheImportLikeAFullDisk) {
     EXPECT_EQ(Strays(), "");
 }
 
+// The export is the page as the screen shows it, pixel for pixel, and replaces an older picture only
+// once it is whole.
+TEST_F(PageToolTest, ExportWritesThePageInItsColoursAndKeepsTheOldPictureOnAFullDisk) {
+    Art art = FullArt();
+    art[1].replace(1, 300, std::string(300, 'A'));
+    art[300].replace(400, 20, "kkkkkwwwwwZZZZZBBBBB");
+    art[586].replace(800, 43, std::string(43, 'C'));
+    WriteBytes("page.q20", EightBitFile(art));
+    LoadPages pages;
+    pages.InitPalette();
+    ASSERT_TRUE(pages.LoadCOL("page.q20"));
+    WriteBytes("page.png", {'o', 'l', 'd'});
+    std::string message;
+    ASSERT_EQ(Export("page.q20", "page.png", message), 0) << message;
+    cairo_surface_t* png = cairo_image_surface_create_from_png("page.png");
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(png), pages.Width());
+    ASSERT_EQ(cairo_image_surface_get_height(png), pages.Height());
+    int wrong = 0;
+    for (int y = 0; y < pages.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png) +
+                                                                 y * cairo_image_surface_get_stride(png));
+        for (int x = 0; x < pages.Width(); ++x) {
+            const RGBQUAD& c = pages.m_bmp.bmiColors[pages.Pixel(x, y)];
+            const std::uint32_t want = 0xFF000000u | c.rgbRed << 16 | c.rgbGreen << 8 | c.rgbBlue;
+            if (row[x] != want && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << row[x];
+        }
+    }
+    cairo_surface_destroy(png);
+    EXPECT_EQ(wrong, 0);
+
+    const Bytes exported = ReadBytes("page.png");
+    platform::FailFileWritesAfter(1000);
+    EXPECT_EQ(Export("page.q20", "page.png", message), 1);
+    platform::FailFileWritesAfter(-1);
+    EXPECT_NE(message.find("page.png: No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(ReadBytes("page.png"), exported);
+    EXPECT_EQ(Strays(), "");
+}
+
 // A parent may import a page before the program has ever run: the working folder is made from the
 // installed pages first, and the imported page takes its place.
 TEST_F(PageToolTest, TheFirstUseMakesTheWorkingFolderBeforeTheImport) {

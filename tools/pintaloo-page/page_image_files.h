@@ -1,4 +1,5 @@
-// The picture files the page tool reads and writes, through gdk-pixbuf and cairo.
+// The picture files the page tool reads and writes: pictures through the system's decoders, pages
+// and PNGs written beside the target and renamed over it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,5 +16,5 @@ bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long 
 // A one-bit page file: clear bits are outline. Written beside the target and renamed over it, so a
 // failed write leaves the page that was there.
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error);
-// The loaded page in its own colours, as the screen shows it.
+// The loaded page in its own colours, as the screen shows it, as a PNG written the same way.
 bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error);

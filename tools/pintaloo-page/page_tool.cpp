@@ -1,40 +1,38 @@
 #include "tools/pintaloo-page/page_tool.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "pages/load_pages.h"
 #include "tools/pintaloo-page/line_art.h"
 #include "tools/pintaloo-page/page_image_files.h"
+#include "tools/pintaloo-page/path_kind.h"
 
 namespace {
 
 constexpr int kMargin = 20;
 constexpr int kThreshold = 128;
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
+const char* KindOf(PathKind kind) {
+    switch (kind) {
+        case PathKind::Folder: return "a folder";
+        case PathKind::Pipe: return "a named pipe";
+        case PathKind::Socket: return "a socket";
+        case PathKind::Device: return "a device";
+        default: return "not a regular file";
+    }
 }
 
 // Anything but a regular file (or, for an output, a place still free) is refused before it is
 // opened: a named pipe would hold the tool until someone writes to it or reads from it.
 bool Refused(const char* path, bool output, std::FILE* err) {
-    struct stat info {};
-    if (::stat(path, &info) != 0) {
-        if (output && errno == ENOENT) return false;
-        std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
-        return true;
-    }
-    if (S_ISREG(info.st_mode)) return false;
-    std::fprintf(err, "%s: refused: %s, not a regular file\n", path, KindOf(info.st_mode));
+    std::string error;
+    const PathKind kind = LookUpPath(path, error);
+    if (kind == PathKind::File || (output && kind == PathKind::Missing)) return false;
+    if (kind == PathKind::Missing || kind == PathKind::Unreadable)
+        std::fprintf(err, "%s: %s\n", path, error.c_str());
+    else
+        std::fprintf(err, "%s: refused: %s, not a regular file\n", path, KindOf(kind));
     return true;
 }
 
