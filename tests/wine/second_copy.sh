@@ -2,7 +2,7 @@
 # Only one copy runs on Windows too: with another program's window in front of the first copy, a second start
 # finds the session's named mutex, reads the first copy's window from the shared mapping, brings it
 # to the front and ends with exit code 0 without a window of its own; the first goes on.
-source "$(dirname "$0")/wine.sh"
+source "$(dirname "$0")/wine.sh" "$@"
 wn_setup second-copy
 wn_start
 rw_expect intro 30 covered @
