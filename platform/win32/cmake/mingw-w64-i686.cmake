@@ -11,3 +11,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Floating point in SSE2 registers, as on x86-64: x87's extended precision would round the text
+# rasteriser's and the sequencer's arithmetic otherwise than the 64-bit and Linux programs do (SSE2
+# is in every processor Windows 8 and later run on). GCC realigns the stack where SSE needs it.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
