@@ -66,7 +66,11 @@ measure() {
 
 echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
 measure linux -- "$build/pintaloo"
-measure windows-on-wine -- wine "$windows/pintaloo.exe"
+# The 64-bit program through Wine's 64-bit loader, so that the process measured is the program's own
+# (Wine's 32-bit loader, `wine` once wine32 is installed, would hand it to a new process).
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+[ -x "$wine64" ] || wine64=wine
+measure windows-on-wine -- "$wine64" "$windows/pintaloo.exe"
 x86=$windows/pintaloo-x86.exe
 [ -e "$x86" ] && measure windows-x86 -- wine "$x86"
 points=$(python3 "$(dirname "$0")/../../tests/realwindow/rwcheck.py" points "$build/data/SaveQZ20/p0001.q20" 6 |
@@ -82,7 +86,7 @@ clicks() {
     sleep 0.7
 }
 clicks linux "$build/pintaloo"
-clicks windows-on-wine wine "$windows/pintaloo.exe"
+clicks windows-on-wine "$wine64" "$windows/pintaloo.exe"
 [ -e "$x86" ] && clicks windows-x86 wine "$x86"
 printf 'pintaloo.exe %.1f MB; pintaloo-x86.exe %.1f MB; Pintaloo-Setup.exe %.1f MB; the Linux pintaloo %.1f MB\n' \
     "$(stat -c %s "$windows/pintaloo.exe" | awk '{print $1 / 1048576}')" \

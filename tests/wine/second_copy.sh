@@ -15,7 +15,7 @@ for _ in $(seq 200); do
 done
 rw_expect covered-by-another 20 differ @ "$intro"
 
-wine "$WN_EXE" >"$RW_ART/second.log" 2>&1 &
+"$(wn_loader "$WN_EXE")" "$WN_EXE" >"$RW_ART/second.log" 2>&1 &
 second=$!
 for _ in $(seq 150); do
     kill -0 "$second" 2>/dev/null || break

@@ -83,13 +83,23 @@ wn_prefix() {
     WN_INSTALLED="$WN_USER_DIR/AppData/Local/Programs/Pintaloo"
 }
 
+# wn_loader EXE: the Wine loader that runs EXE in the process it starts. A 64-bit program started
+# through `wine` (Wine's 32-bit loader, once wine32 is installed) is handed to a new process by
+# start.exe, and the scenario would watch start.exe instead of the program.
+wn_loader() {
+    local wine64
+    wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    if [ "$(wn_pe_machine "$1")" = 8664 ] && [ -x "$wine64" ]; then echo "$wine64"; else echo wine; fi
+}
+
 # wn_start [EXE [ARG...]]: run the Windows program (the built one unless given) and wait for its window.
 wn_start() {
     local exe=${1:-$WN_EXE}
     [ $# -gt 0 ] && shift
-    local attempt
+    local loader attempt
+    loader=$(wn_loader "$exe")
     for attempt in 1 2; do
-        wine "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
+        "$loader" "$exe" "$@" >"$RW_ART/program.log" 2>&1 &
         RW_PID=$!
         local i
         RW_WINDOW=""
