@@ -8,6 +8,9 @@
 Unicode true
 Target x86-unicode
 SetCompressor /SOLID lzma
+; A dictionary wider than one program, so that the second program's resources, the same bytes as the
+; first's, cost next to nothing.
+SetCompressorDictSize 32
 RequestExecutionLevel user
 ManifestDPIAware true
 
