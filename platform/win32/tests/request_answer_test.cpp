@@ -1,21 +1,15 @@
 // A later start's request line reaches the running copy's window and the answer's number comes
 // back through WM_COPYDATA's result, in the low 32 bits that 32-bit and 64-bit programs both carry.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "platform/win32/native_instance.h"
+#include "platform/win32/native_window.h"
 
 namespace {
 
-// Set by the test before each request; read on the window thread while the test waits for it.
+// Set by the test before each request; read by the window's procedure while the request is handled.
 std::string reply;
 bool replies = true;
 std::string received;
@@ -27,48 +21,12 @@ bool Handler(const std::string& request, std::string* answer) {
     return true;
 }
 
-LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    std::intptr_t result = 0;
-    if (platform::win32::HandleRequestMessage(msg, wParam, lParam, &result)) return static_cast<LRESULT>(result);
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-// The running copy's window, on a thread of its own as the first copy's window thread is.
-class RunningCopy {
-public:
-    RunningCopy() {
-        thread_ = std::thread([this] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"Pintaloo20Window";
-            RegisterClassW(&wc);
-            HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Pintaloo", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                        wc.hInstance, nullptr);
-            threadId_ = GetCurrentThreadId();
-            ready_ = hwnd ? 1 : -1;
-            MSG msg;
-            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-            if (hwnd) DestroyWindow(hwnd);
-            UnregisterClassW(wc.lpszClassName, wc.hInstance);
-        });
-        while (ready_ == 0) Sleep(1);
-    }
-    ~RunningCopy() {
-        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    bool Ready() const { return ready_ == 1; }
-
-private:
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-    std::atomic<int> ready_{0};
-};
-
+// The running copy's window is the program's own, on this thread: the request goes straight to its
+// window procedure, as it goes on the running copy's window thread.
 TEST(RequestAnswer, TheNumberComesBackAsTheRunningCopyAnsweredIt) {
-    RunningCopy copy;
-    ASSERT_TRUE(copy.Ready());
+    platform::win32::NativeWindow window([](void*, const platform::win32::NativeEvent&) {}, nullptr, 1024, 768);
+    std::string error;
+    ASSERT_TRUE(window.Open(&error)) << error;
     platform::win32::SetRequestHandler(&Handler);
     struct Case {
         const char* reply;
