@@ -67,7 +67,8 @@ web: web-deps
 serve-web: web
 	@node tests/web/serve.js build-web/site $(or $(PORT),8080)
 
-# Windows: the MinGW-w64 cross build, its installer and the Wine tests (see README).
+# Windows: the MinGW-w64 cross builds (pintaloo.exe, the 32-bit pintaloo-x86.exe), the one installer
+# for both and the Wine tests (see README).
 .PHONY: windows windows-test
 windows:
 	@bash scripts/install-windows-deps.sh

@@ -3,7 +3,8 @@
 # of private display (Xvfb 1024 x 768): exec to the first change on the screen and to the intro's full
 # frame, resident memory on the intro (of the program's process; Wine's server is counted apart), a
 # click on page 1 to the first visible frame of its fill (median and worst of 6 areas), and the sizes
-# of pintaloo.exe and Pintaloo-Setup.exe. One warm-up start each, then the median of RUNS.
+# of pintaloo.exe, pintaloo-x86.exe and Pintaloo-Setup.exe. The 32-bit program is measured beside
+# the 64-bit one when it was built. One warm-up start each, then the median of RUNS.
 # The Wine prefix is made once beforehand and its server kept running, as a booted Windows would be.
 # Usage: bench/startup/wine_startup.sh [BUILD_DIR] [WINDOWS_BUILD_DIR] [RUNS]
 set -u
@@ -65,7 +66,13 @@ measure() {
 
 echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
 measure linux -- "$build/pintaloo"
-measure windows-on-wine -- wine "$windows/pintaloo.exe"
+# The 64-bit program through Wine's 64-bit loader, so that the process measured is the program's own
+# (Wine's 32-bit loader, `wine` once wine32 is installed, would hand it to a new process).
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+[ -x "$wine64" ] || wine64=wine
+measure windows-on-wine -- "$wine64" "$windows/pintaloo.exe"
+x86=$windows/pintaloo-x86.exe
+[ -e "$x86" ] && measure windows-x86 -- wine "$x86"
 points=$(python3 "$(dirname "$0")/../../tests/realwindow/rwcheck.py" points "$build/data/SaveQZ20/p0001.q20" 6 |
     awk '{printf " --click %d,%d", $1, $2}')
 clicks() {
@@ -79,8 +86,10 @@ clicks() {
     sleep 0.7
 }
 clicks linux "$build/pintaloo"
-clicks windows-on-wine wine "$windows/pintaloo.exe"
-printf 'pintaloo.exe %.1f MB; Pintaloo-Setup.exe %.1f MB; the Linux pintaloo %.1f MB\n' \
+clicks windows-on-wine "$wine64" "$windows/pintaloo.exe"
+[ -e "$x86" ] && clicks windows-x86 wine "$x86"
+printf 'pintaloo.exe %.1f MB; pintaloo-x86.exe %.1f MB; Pintaloo-Setup.exe %.1f MB; the Linux pintaloo %.1f MB\n' \
     "$(stat -c %s "$windows/pintaloo.exe" | awk '{print $1 / 1048576}')" \
+    "$(stat -c %s "$x86" 2>/dev/null | awk '{print $1 / 1048576}')" \
     "$(stat -c %s "$windows/Pintaloo-Setup.exe" 2>/dev/null | awk '{print $1 / 1048576}')" \
     "$(stat -c %s "$build/pintaloo" | awk '{print $1 / 1048576}')"

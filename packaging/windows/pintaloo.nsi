@@ -2,10 +2,15 @@
 ; with the icon, an entry in "Apps and features", and an uninstaller that takes away the program and
 ; never the children's pages (they live in %APPDATA%\Pintaloo). /S installs and uninstalls silently.
 ; Built by the Windows build: makensis -DOUTFILE=... -DBUILD=<build-windows> -DICON=... -DVERSION=...
+; One installer for every Windows: itself 32-bit, so that it runs everywhere, it installs the 64-bit
+; pintaloo.exe on 64-bit Windows and the 32-bit one (pintaloo-x86.exe of the build) on the rest,
+; under the one name pintaloo.exe.
 Unicode true
-; The program is 64-bit, so is its installer (it then also runs where Windows has no 32-bit half, as Wine here).
-Target amd64-unicode
+Target x86-unicode
 SetCompressor /SOLID lzma
+; A dictionary wider than one program, so that the second program's resources, the same bytes as the
+; first's, cost next to nothing.
+SetCompressorDictSize 32
 RequestExecutionLevel user
 ManifestDPIAware true
 
@@ -13,6 +18,8 @@ ManifestDPIAware true
   !define VERSION "0.1"
 !endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo"
+!include LogicLib.nsh
+!include x64.nsh
 
 Name "Pintaloo"
 Caption "Pintaloo ${VERSION} Setup"
@@ -33,10 +40,18 @@ Section "Pintaloo"
   ; The shortcuts and the uninstall entry are this user's, as the files are.
   SetShellVarContext current
   SetOutPath "$INSTDIR"
-  File "${BUILD}\pintaloo.exe"
-  ; The page and MIDI tools, for parents: a console window in this folder runs them.
-  File "${BUILD}\pintaloo-page.exe"
-  File "${BUILD}\pintaloo-midi.exe"
+  ; ARM64 Windows runs the 32-bit program everywhere (the 64-bit one only where it emulates x64).
+  ; The page and MIDI tools, for parents, follow the same choice: a console window in this folder runs them.
+  ${If} ${RunningX64}
+  ${AndIfNot} ${IsNativeARM64}
+    File "${BUILD}\pintaloo.exe"
+    File "${BUILD}\pintaloo-page.exe"
+    File "${BUILD}\pintaloo-midi.exe"
+  ${Else}
+    File "/oname=pintaloo.exe" "${BUILD}\pintaloo-x86.exe"
+    File "/oname=pintaloo-page.exe" "${BUILD}\x86\pintaloo-page.exe"
+    File "/oname=pintaloo-midi.exe" "${BUILD}\x86\pintaloo-midi.exe"
+  ${EndIf}
   File "${BUILD}\data\zirko20.mid"
   SetOutPath "$INSTDIR\SaveQZ20"
   File "${BUILD}\data\SaveQZ20\p*.q20"

@@ -199,8 +199,8 @@ struct NativeWindow::State {
             return 0;
         case WM_COPYDATA: {
             // A later start of the program asking this copy to show itself.
-            LONG_PTR result = 0;
-            if (HandleRequestMessage(msg, wParam, lParam, &result)) return result;
+            std::intptr_t result = 0;
+            if (HandleRequestMessage(msg, wParam, lParam, &result)) return static_cast<LRESULT>(result);
             break;
         }
         case WM_QUERYENDSESSION: return TRUE;

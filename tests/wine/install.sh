@@ -2,8 +2,9 @@
 # The installer as a parent runs it, silently (/S): the program, the pages and the song in the
 # user's own programs folder with no administrator, a Start-menu entry, an entry in "Apps and
 # features" that uninstalls; the installed program's intro on screen; the uninstaller takes the
-# program away and leaves the pages the child coloured.
-source "$(dirname "$0")/wine.sh"
+# program away and leaves the pages the child coloured. With "win32" the same on 32-bit Windows,
+# where the one installer puts the 32-bit program in place under the same name.
+source "$(dirname "$0")/wine.sh" "$@"
 wn_setup install
 [ -f "$WN_SETUP" ] || { echo "skipped: $WN_SETUP is not built (nsis)"; exit 77; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo'
@@ -12,7 +13,12 @@ wn_run "$WN_SETUP" /S || rw_fail "the silent install ended with exit code $?"
 for f in pintaloo.exe zirko20.mid SaveQZ20/p0001.q20 SaveQZ20/p0025.q20 "Uninstall Pintaloo.exe"; do
     [ -f "$WN_INSTALLED/$f" ] || rw_fail "the install did not put $f in $WN_INSTALLED"
 done
-cmp -s "$WN_INSTALLED/pintaloo.exe" "$WN_EXE" || rw_fail "the installed pintaloo.exe is not the built one"
+machine=$(wn_pe_machine "$WN_INSTALLED/pintaloo.exe")
+expected=$([ "$WN_BITS" = 64 ] && echo 8664 || echo 014c)
+[ "$machine" = "$expected" ] \
+    || rw_fail "on $WN_WINEARCH Windows the installed pintaloo.exe is for machine $machine, not $expected"
+cmp -s "$WN_INSTALLED/pintaloo.exe" "$WN_EXE" || rw_fail "the installed pintaloo.exe is not the built $WN_PROGRAM"
+echo "ok: on $WN_WINEARCH Windows the installed pintaloo.exe is the $WN_BITS-bit $WN_PROGRAM"
 find "$WN_USER_DIR" "$WINEPREFIX/drive_c/ProgramData" -iname 'Pintaloo.lnk' | grep -q . \
     || rw_fail "no Start-menu entry"
 echo "ok: installed in $WN_INSTALLED with a Start-menu entry"

@@ -3,8 +3,9 @@
 # same moments of the same run: the intro, page 1 after Enter, a fill, page 2 after Down, the About
 # picture and the ending screen; both end with exit code 0 on Quit and the ending screen's button;
 # and the page file they saved is the same, byte for byte. One text renderer and one set of
-# resources on both systems: any difference is a fault of one of the hosts.
-source "$(dirname "$0")/wine.sh"
+# resources on both systems: any difference is a fault of one of the hosts. With "x86" the 32-bit
+# program is the Windows build compared.
+source "$(dirname "$0")/wine.sh" "$@"
 wn_setup screens
 
 # run_steps SYSTEM START...: the clicks and keys, with a screenshot kept at each moment.

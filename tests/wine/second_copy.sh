@@ -2,7 +2,7 @@
 # Only one copy runs on Windows too: with another program's window in front of the first copy, a second start
 # finds the session's named mutex, reads the first copy's window from the shared mapping, brings it
 # to the front and ends with exit code 0 without a window of its own; the first goes on.
-source "$(dirname "$0")/wine.sh"
+source "$(dirname "$0")/wine.sh" "$@"
 wn_setup second-copy
 wn_start
 rw_expect intro 30 covered @
@@ -15,7 +15,7 @@ for _ in $(seq 200); do
 done
 rw_expect covered-by-another 20 differ @ "$intro"
 
-wine "$WN_EXE" >"$RW_ART/second.log" 2>&1 &
+"$(wn_loader "$WN_EXE")" "$WN_EXE" >"$RW_ART/second.log" 2>&1 &
 second=$!
 for _ in $(seq 150); do
     kill -0 "$second" 2>/dev/null || break

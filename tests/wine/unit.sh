@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows services' unit tests (GoogleTest, built for MinGW) under Wine, in a fresh prefix and
 # a folder of their own.
-source "$(dirname "$0")/wine.sh"
-tests="$PINTALOO_WINDOWS_BUILD/tests/pintaloo_win32_tests.exe"
+source "$(dirname "$0")/wine.sh" "$@"
+tests="$WN_UNIT_TESTS"
 wn_require
 [ -f "$tests" ] || { echo "skipped: $tests is not built (googletest sources missing?)"; exit 77; }
 wn_setup unit

@@ -65,9 +65,29 @@ namespace {
 // Marks our requests among whatever else WM_COPYDATA may bring.
 constexpr ULONG_PTR kRequestTag = 0x5A32304Eu;  // "Z20N"
 RequestHandler requestHandler = nullptr;
-// The answer travels in the result: bit 32 says there is one, the low 32 bits hold the number the
-// answer line carries (the window calls' results are numbers).
-constexpr LRESULT kAnswered = LRESULT{1} << 32;
+// The answer travels in the result's low 32 bits, all that reaches a 32-bit program (and all there
+// is in a 32-bit copy's LRESULT): bit 30 says there is one, bits 0-29 hold the number the answer line
+// carries as a 30-bit signed number (the window calls answer 0, 1 or a previous show state).
+constexpr std::uint32_t kAnswered = 1u << 30;
+constexpr std::uint32_t kNumberBits = kAnswered - 1;
+constexpr long kLargest = (1l << 29) - 1;
+
+bool EncodeAnswer(const std::string& line, LRESULT* result) {
+    char* end = nullptr;
+    const long number = std::strtol(line.c_str(), &end, 10);
+    if (end == line.c_str() || number > kLargest || number < -kLargest - 1) return false;
+    *result = static_cast<LRESULT>(kAnswered | (static_cast<std::uint32_t>(number) & kNumberBits));
+    return true;
+}
+
+bool DecodeAnswer(DWORD_PTR result, std::string* answer) {
+    const auto low = static_cast<std::uint32_t>(result & 0xFFFFFFFFu);
+    if ((low & ~kNumberBits) != kAnswered) return false;
+    // Sign-extends bit 29.
+    const std::int32_t number = static_cast<std::int32_t>((low & kNumberBits) << 2) >> 2;
+    *answer = std::to_string(number);
+    return true;
+}
 
 }  // namespace
 
@@ -81,8 +101,8 @@ bool HandleRequestMessage(unsigned message, std::uintptr_t wParam, std::intptr_t
     if (!requestHandler || data->cbData == 0 || data->cbData > 256 || !data->lpData) return true;
     std::string request(static_cast<const char*>(data->lpData), data->cbData);
     std::string answer;
-    if (requestHandler(request, &answer))
-        *result = kAnswered | static_cast<LRESULT>(static_cast<std::uint32_t>(std::atoi(answer.c_str())));
+    LRESULT encoded = 0;
+    if (requestHandler(request, &answer) && EncodeAnswer(answer, &encoded)) *result = encoded;
     return true;
 }
 
@@ -101,9 +121,7 @@ bool AskRunningCopy(const std::string& request, int timeoutMs, std::string* answ
     if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                              static_cast<UINT>(timeoutMs), &result))
         return false;
-    if ((static_cast<LRESULT>(result) & kAnswered) == 0) return false;
-    *answer = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(result & 0xFFFFFFFFu)));
-    return true;
+    return DecodeAnswer(result, answer);
 }
 
 }  // namespace platform::win32
