@@ -10,13 +10,16 @@ wn_setup install
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo'
 
 wn_run "$WN_SETUP" /S || rw_fail "the silent install ended with exit code $?"
-for f in pintaloo.exe zirko20.mid SaveQZ20/p0001.q20 SaveQZ20/p0025.q20 "Uninstall Pintaloo.exe"; do
+for f in pintaloo.exe pintaloo-page.exe pintaloo-midi.exe zirko20.mid SaveQZ20/p0001.q20 SaveQZ20/p0025.q20 "Uninstall Pintaloo.exe"; do
     [ -f "$WN_INSTALLED/$f" ] || rw_fail "the install did not put $f in $WN_INSTALLED"
 done
-machine=$(wn_pe_machine "$WN_INSTALLED/pintaloo.exe")
 expected=$([ "$WN_BITS" = 64 ] && echo 8664 || echo 014c)
-[ "$machine" = "$expected" ] \
-    || rw_fail "on $WN_WINEARCH Windows the installed pintaloo.exe is for machine $machine, not $expected"
+# The tools follow the program's choice: a 64-bit tool does not start on 32-bit Windows.
+for f in pintaloo.exe pintaloo-page.exe pintaloo-midi.exe; do
+    machine=$(wn_pe_machine "$WN_INSTALLED/$f")
+    [ "$machine" = "$expected" ] \
+        || rw_fail "on $WN_WINEARCH Windows the installed $f is for machine $machine, not $expected"
+done
 cmp -s "$WN_INSTALLED/pintaloo.exe" "$WN_EXE" || rw_fail "the installed pintaloo.exe is not the built $WN_PROGRAM"
 echo "ok: on $WN_WINEARCH Windows the installed pintaloo.exe is the $WN_BITS-bit $WN_PROGRAM"
 find "$WN_USER_DIR" "$WINEPREFIX/drive_c/ProgramData" -iname 'Pintaloo.lnk' | grep -q . \

@@ -2,15 +2,17 @@
 # The tools as a parent gets them: the installer puts pintaloo-page.exe and pintaloo-midi.exe beside
 # pintaloo.exe; before the program has ever run, a command line imports a drawing into
 # %APPDATA%\Pintaloo\SaveQZ20, which is first made from the installed pages; the uninstaller takes
-# the tools away and leaves the imported page.
-source "$(dirname "$0")/wine.sh"
+# the tools away and leaves the imported page. With "win32" the same on 32-bit Windows.
+source "$(dirname "$0")/wine.sh" "$@"
 source "$(dirname "$0")/tools_common.sh"
 wt_setup tools-install
 [ -f "$WN_SETUP" ] || { echo "skipped: $WN_SETUP is not built (nsis)"; exit 77; }
 
 wn_run "$WN_SETUP" /S || rw_fail "the silent install ended with exit code $?"
+# The 32-bit tools are built beside the 32-bit program, in x86/.
+built=$PINTALOO_WINDOWS_BUILD$([ "$WN_BITS" = 32 ] && echo /x86)
 for tool in pintaloo-page.exe pintaloo-midi.exe; do
-    cmp -s "$WN_INSTALLED/$tool" "$PINTALOO_WINDOWS_BUILD/$tool" || rw_fail "the install did not put the built $tool in $WN_INSTALLED"
+    cmp -s "$WN_INSTALLED/$tool" "$built/$tool" || rw_fail "the install did not put the built $tool ($built) in $WN_INSTALLED"
 done
 [ ! -e "$WN_APPDATA" ] || rw_fail "%APPDATA%\\Pintaloo is there before anything ran"
 echo "ok: the tools are installed beside pintaloo.exe"
