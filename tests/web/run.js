@@ -35,6 +35,7 @@ async function main() {
     tabs: require("./scenarios/tabs.js"),
     music: require("./scenarios/music.js"),
     print: require("./scenarios/print.js"),
+    session: require("./scenarios/session.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);

@@ -160,13 +160,16 @@
     queue(on ? ACTIVATE : DEACTIVATE, 0, 0, 0, 0, 0);
     if (!on) syncOut();
   }
-  document.addEventListener("visibilitychange", () => setActive(!document.hidden && document.hasFocus()));
+  document.addEventListener("visibilitychange", () => {
+    setActive(!document.hidden && document.hasFocus());
+    // A hidden tab may be closed, or killed later without a word: the session may end.
+    if (document.hidden) store.sessionMayEnd();
+    else store.sessionGoesOn();
+  });
   window.addEventListener("blur", () => setActive(false));
   window.addEventListener("focus", () => setActive(!document.hidden));
-  // PENDING: a tab closed mid-page loses the colouring since the last page move (the program saves
-  // at page moves and at its own end, and a closing page cannot wait for either). Until the program
-  // can be asked to save without ending, what is already saved is written out here.
-  window.addEventListener("pagehide", () => syncOut());
+  window.addEventListener("pagehide", () => store.sessionMayEnd());
+  window.addEventListener("pageshow", (e) => { if (e.persisted && !document.hidden) store.sessionGoesOn(); });
 
   // ---- cursors
   const cursors = new Map();
@@ -225,27 +228,9 @@
     }, () => { if (effect === request) effect = null; });
   }
 
-  // ---- the working folder in IndexedDB
-  // One store round at a time; a request made during one waits for the next, which then has its change.
-  let syncing = false;
-  let waiting = [];
-  function syncOut(done) {
-    if (!Module.calledRun) {
-      if (done) done(null);
-      return;
-    }
-    if (done) waiting.push(done);
-    else if (!syncing) waiting.push(null);
-    if (syncing) return;
-    syncing = true;
-    const round = waiting;
-    waiting = [];
-    Module.FS.syncfs(false, (err) => {
-      syncing = false;
-      for (const d of round) if (d) d(err || null);
-      if (waiting.length) syncOut();
-    });
-  }
+  // ---- the working folder in IndexedDB (pintaloo-store.js)
+  const store = window.PintalooStore;
+  const syncOut = store.syncOut;
 
   // ---- printing: the pages in the print area, then the browser's print dialog
   const printArea = document.getElementById("print-area");
@@ -255,6 +240,7 @@
       redraw();
       if (++host.presents === 1) {
         document.body.classList.add("running");
+        store.introShown();
         // The music's synthesizer and SoundFont come once the intro is on screen.
         setTimeout(loadMusic, 0);
       }
