@@ -36,6 +36,7 @@ async function main() {
     music: require("./scenarios/music.js"),
     print: require("./scenarios/print.js"),
     session: require("./scenarios/session.js"),
+    update: require("./scenarios/update.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);
