@@ -158,7 +158,12 @@
     if (on === active) return;
     active = on;
     queue(on ? ACTIVATE : DEACTIVATE, 0, 0, 0, 0, 0);
-    if (!on) syncOut();
+    if (on) {
+      wakeAudio();
+    } else {
+      syncOut();
+      restAudioLater();
+    }
   }
   document.addEventListener("visibilitychange", () => {
     setActive(!document.hidden && document.hasFocus());
@@ -192,6 +197,21 @@
     audio.resume().catch(() => {});
     if (window.PintalooMusic) window.PintalooMusic.attach(audio);
   }
+  // The program plays nothing while it is not active (its music stops with the deactivation). Once
+  // the notes' release and the reverb have died away the audio rests: a running AudioContext costs
+  // some percent of a core for silence, for as long as the tab stays in the background.
+  const AUDIO_REST_MS = 3000;
+  let audioRest = 0;
+  function restAudioLater() {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(() => {
+      if (!active && audio && audio.state === "running" && !effect) audio.suspend().catch(() => {});
+    }, AUDIO_REST_MS);
+  }
+  function wakeAudio() {
+    clearTimeout(audioRest);
+    if (audio && audio.state === "suspended") audio.resume().catch(() => {});
+  }
   function fingerprint(bytes) {
     let h = 2166136261;
     for (let i = 0; i < bytes.length; i += 7) h = Math.imul(h ^ bytes[i], 16777619);
@@ -206,6 +226,7 @@
   function playEffect(bytes, loop) {
     stopEffect();
     if (!audio) return;  // before the first gesture the browser plays nothing
+    wakeAudio();
     const request = { source: null };
     effect = request;
     const start = (buffer) => {

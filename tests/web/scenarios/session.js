@@ -76,7 +76,7 @@ module.exports = {
       await page.goto(url);
       await colourPageOne(page);
       const other = await hideBehind(browser, page);
-      await page.waitForFunction(() => PintalooStore.stores >= 1, { timeout: 10000 });
+      await page.waitForFunction(() => PintalooStore.stores >= 1, { timeout: 10000, polling: 100 });
       // Shown again, the program goes on: the scenario's next fill, then hidden once more.
       await page.bringToFront();
       await other.close();
@@ -84,7 +84,7 @@ module.exports = {
       await P.settle(page);
       await P.expectScreen(page, opts, "fill-tap");
       await hideBehind(browser, page);
-      await page.waitForFunction(() => PintalooStore.stores >= 2, { timeout: 10000 });
+      await page.waitForFunction(() => PintalooStore.stores >= 2, { timeout: 10000, polling: 100 });
       await browser.kill();
       browser = await lib.launch({ profile });
       const again = await browser.newPage();
