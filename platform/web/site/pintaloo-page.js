@@ -140,7 +140,7 @@
     return code;
   }
   function key(e, down) {
-    if (passKeys.has(e.key) || !Module.calledRun) return;
+    if (passKeys.has(e.key) || !(window.Module && Module.calledRun)) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const code = translateKey(e.key, ctrl);
     const vk = code & 0xffff;

@@ -12,12 +12,14 @@ window.PintalooStore = (function () {
   // Every file changed before this moment is in the store (or is a pristine page the next visit
   // seeds again): the start of the last round that succeeded, or the intro.
   let storedBefore = Infinity;
+  // A tab refused for the single tab, or one still loading, has no program.
+  const running = () => !!(window.Module && Module.calledRun);
 
   // One store round at a time; a request made during one waits for the next, which then has its change.
   let syncing = false;
   let waiting = [];
   function syncOut(done) {
-    if (!Module.calledRun) {
+    if (!running()) {
       if (done) done(null);
       return;
     }
@@ -73,7 +75,7 @@ window.PintalooStore = (function () {
   let asked = false;
   // The tab is hidden or the page goes: keep the child's colouring now.
   api.sessionMayEnd = () => {
-    if (!Module.calledRun) return;
+    if (!running()) return;
     if (!asked) {
       asked = true;
       // Saves into the file system before it returns, when the program waits; else it is posted.
@@ -83,7 +85,7 @@ window.PintalooStore = (function () {
   };
   // The tab is back: the session goes on.
   api.sessionGoesOn = () => {
-    if (!asked || !Module.calledRun) return;
+    if (!asked || !running()) return;
     asked = false;
     Module._pintaloo_session_goes_on();
   };
