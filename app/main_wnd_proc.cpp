@@ -67,6 +67,15 @@ LRESULT OnEndSession(HWND window, WPARAM ending) {
     return 0;
 }
 
+// The session may end soon, and the process with it before any further message (a logout asks
+// first; a tablet may kill a hidden browser tab later without a word): keep the colouring now,
+// without a box, and go on as before. WM_ENDSESSION says later whether it ended.
+LRESULT OnQueryEndSession() {
+    LogMessage("MainWndProc : WM_QUERYENDSESSION");
+    if (!SavedForClose && ScreenState == MainScreen) SaveCurrentPage(SaveFailureReport::LogOnly);
+    return TRUE;
+}
+
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     if (id >= IDM_FAMILY0 && id <= IDM_FAMILY0 + 7) {
@@ -199,6 +208,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnPaint(window);
     case WM_CLOSE:
         return OnClose(window);
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
     case WM_ENDSESSION:
         return OnEndSession(window, wParam);
     case WM_ACTIVATEAPP:

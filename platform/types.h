@@ -112,6 +112,9 @@ constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+// The session may end (a logout on its way, a browser tab hidden or closing): answer TRUE to let it.
+// WM_ENDSESSION follows, with wParam FALSE when it did not end.
+constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 // The session ends (logout, shutdown, the terminal closed): wParam TRUE, lParam 0.

@@ -30,7 +30,18 @@ fi
 cd "$here/tests/web"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   if ! PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; then
-    [ "$for_tests" -eq 1 ] || exit 1
-    echo "install-web-deps: the npm packages could not be fetched; the browser scenarios will be skipped" >&2
+    if [ "$for_tests" -eq 1 ]; then
+      echo "install-web-deps: the npm packages could not be fetched; the browser scenarios will be skipped" >&2
+      exit 0
+    fi
+    cat >&2 <<'TEXT'
+install-web-deps: npm could not fetch the packages pinned in tests/web/package-lock.json from the
+registry (npm's error is above): js-synthesizer, the music's synthesizer that the site carries, and
+puppeteer-core for the tests. The site cannot be built without them, so nothing was built.
+Check the network. Behind a proxy that inspects TLS (npm says "self-signed certificate in
+certificate chain"), give Node the proxy's certificate authority and run it again:
+  NODE_EXTRA_CA_CERTS=/path/to/proxy-ca.crt make web
+TEXT
+    exit 1
   fi
 fi

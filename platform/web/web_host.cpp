@@ -6,6 +6,7 @@
 
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_session.h"
 
 // The page's side of the host lives in site/pintaloo-page.js as Module.pintaloo; these are its
 // entry points.
@@ -62,11 +63,15 @@ std::uint64_t WebHost::NowMicros() { return static_cast<std::uint64_t>(emscripte
 
 void WebHost::SleepMicros(std::uint64_t us) {
     // The browser's timers keep whole milliseconds; a shorter wait still gives the page its turn.
+    // Inside the page's session query nothing may wait: the page's handler must return first.
+    if (AnsweringSessionQuery()) return;
+    const SuspendedIn sleeping(Suspension::Sleep);
     emscripten_sleep(static_cast<unsigned>((us + 999) / 1000));
 }
 
 void WebHost::WaitForEvents(std::uint32_t timeoutMs) {
-    if (pintaloo_js_wake_pending()) return;
+    if (pintaloo_js_wake_pending() || AnsweringSessionQuery()) return;
+    const SuspendedIn waiting(Suspension::Messages);
     pintaloo_js_wait(timeoutMs == ~0u ? -1.0 : double(timeoutMs));
 }
 

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <errno.h>
 
+#include "platform/web/web_session.h"
+
 // Resolves with 0, or 1 for a full store (a quota error), or 2 for any other failure.
 EM_JS(int, pintaloo_js_store_sync, (), {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -18,6 +20,9 @@ EM_JS(int, pintaloo_js_store_sync, (), {
 namespace platform::web {
 
 int StoreWorkingFolder() {
+    // The page's session query must return before the page does; the page stores the folder then.
+    if (AnsweringSessionQuery()) return 0;
+    const SuspendedIn storing(Suspension::Store);
     const int result = pintaloo_js_store_sync();
     return result == 0 ? 0 : result == 1 ? ENOSPC : EIO;
 }

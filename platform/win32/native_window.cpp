@@ -203,7 +203,7 @@ struct NativeWindow::State {
             if (HandleRequestMessage(msg, wParam, lParam, &result)) return static_cast<LRESULT>(result);
             break;
         }
-        case WM_QUERYENDSESSION: return TRUE;
+        case WM_QUERYENDSESSION: Emit(NativeEvent{K::QueryEndSession}); return TRUE;  // saved, so it may end
         case WM_ENDSESSION:
             // Windows may end the process as soon as this returns: the page is saved before.
             if (wParam) Emit(NativeEvent{K::SessionEnd});

@@ -12,6 +12,7 @@ struct NativeEvent {
     enum class Kind {
         MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Close, Activate, Deactivate, Minimized, Restored,
         SessionEnd,  // WM_ENDSESSION with the session really ending: save now, before returning
+        QueryEndSession,  // WM_QUERYENDSESSION: the program's main window is asked before returning
     };
     Kind kind = Kind::MouseMove;
     int x = 0;  // in the 1024 x 768 screen

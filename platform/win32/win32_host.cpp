@@ -2,6 +2,8 @@
 
 #include "platform/clock/session_end.h"
 #include "platform/sound/win32/wave_out.h"
+#include "platform/window.h"
+#include "platform/window/window_tree.h"
 
 namespace platform::win32 {
 
@@ -49,6 +51,11 @@ void Win32Host::Handle(const NativeEvent& e) {
         core::EndSessionNow();
         return;
     }
+    if (e.kind == N::QueryEndSession) {
+        // Sent, as Windows sends it: the page is saved before Windows hears the answer.
+        if (core::Window* main = core::Primary()) SendMessageA(main->handle(), WM_QUERYENDSESSION, 0, 0);
+        return;
+    }
     InputEvent in;
     switch (e.kind) {
     case N::MouseMove: in.kind = K::MouseMove; break;
@@ -61,7 +68,8 @@ void Win32Host::Handle(const NativeEvent& e) {
     case N::Deactivate: in.kind = K::Deactivate; break;
     case N::Minimized: in.kind = K::Minimized; break;
     case N::Restored: in.kind = K::Restored; break;
-    case N::SessionEnd: return;
+    case N::SessionEnd:
+    case N::QueryEndSession: return;
     }
     if (e.kind == N::MouseMove || e.kind == N::MouseDown || e.kind == N::MouseUp) {
         mouseX_ = e.x;

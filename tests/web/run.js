@@ -35,6 +35,8 @@ async function main() {
     tabs: require("./scenarios/tabs.js"),
     music: require("./scenarios/music.js"),
     print: require("./scenarios/print.js"),
+    session: require("./scenarios/session.js"),
+    update: require("./scenarios/update.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);

@@ -38,6 +38,7 @@
   const music = {
     peak: 0,       // the output's peak in the last report, for the tests
     reports: 0,
+    late: 0,       // messages that reached the synthesizer after their frame, for the figures
     ready: false,
     attach(ctx) {
       if (attaching) return attaching;
@@ -52,6 +53,7 @@
             const d = e.data;
             if (d.type === "level") {
               music.peak = d.peak;
+              music.late = d.late;
               ++music.reports;
             } else if (d.type === "ready") {
               music.ready = true;

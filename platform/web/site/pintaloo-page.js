@@ -1,5 +1,6 @@
-// The page's half of the browser host: the canvas, the pointer and the keys, activation, cursors,
-// the working folder in IndexedDB, sound effects, printing and the single tab. The program reaches
+// The page's half of the browser host: the canvas, the pointer and the keys, activation and the end
+// of the session (with pintaloo-store.js, which keeps the working folder in IndexedDB), cursors,
+// sound effects, printing and the single tab. The program reaches
 // it as Module.pintaloo (platform/web/*.cpp); index.html names the build's files in PINTALOO_ASSETS.
 "use strict";
 
@@ -139,7 +140,7 @@
     return code;
   }
   function key(e, down) {
-    if (passKeys.has(e.key) || !Module.calledRun) return;
+    if (passKeys.has(e.key) || !(window.Module && Module.calledRun)) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const code = translateKey(e.key, ctrl);
     const vk = code & 0xffff;
@@ -158,15 +159,23 @@
     if (on === active) return;
     active = on;
     queue(on ? ACTIVATE : DEACTIVATE, 0, 0, 0, 0, 0);
-    if (!on) syncOut();
+    if (on) {
+      wakeAudio();
+    } else {
+      syncOut();
+      restAudioLater();
+    }
   }
-  document.addEventListener("visibilitychange", () => setActive(!document.hidden && document.hasFocus()));
+  document.addEventListener("visibilitychange", () => {
+    setActive(!document.hidden && document.hasFocus());
+    // A hidden tab may be closed, or killed later without a word: the session may end.
+    if (document.hidden) store.sessionMayEnd();
+    else store.sessionGoesOn();
+  });
   window.addEventListener("blur", () => setActive(false));
   window.addEventListener("focus", () => setActive(!document.hidden));
-  // PENDING: a tab closed mid-page loses the colouring since the last page move (the program saves
-  // at page moves and at its own end, and a closing page cannot wait for either). Until the program
-  // can be asked to save without ending, what is already saved is written out here.
-  window.addEventListener("pagehide", () => syncOut());
+  window.addEventListener("pagehide", () => store.sessionMayEnd());
+  window.addEventListener("pageshow", (e) => { if (e.persisted && !document.hidden) store.sessionGoesOn(); });
 
   // ---- cursors
   const cursors = new Map();
@@ -189,6 +198,21 @@
     audio.resume().catch(() => {});
     if (window.PintalooMusic) window.PintalooMusic.attach(audio);
   }
+  // The program plays nothing while it is not active (its music stops with the deactivation). Once
+  // the notes' release and the reverb have died away the audio rests: a running AudioContext costs
+  // some percent of a core for silence, for as long as the tab stays in the background.
+  const AUDIO_REST_MS = 3000;
+  let audioRest = 0;
+  function restAudioLater() {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(() => {
+      if (!active && audio && audio.state === "running" && !effect) audio.suspend().catch(() => {});
+    }, AUDIO_REST_MS);
+  }
+  function wakeAudio() {
+    clearTimeout(audioRest);
+    if (audio && audio.state === "suspended") audio.resume().catch(() => {});
+  }
   function fingerprint(bytes) {
     let h = 2166136261;
     for (let i = 0; i < bytes.length; i += 7) h = Math.imul(h ^ bytes[i], 16777619);
@@ -203,6 +227,7 @@
   function playEffect(bytes, loop) {
     stopEffect();
     if (!audio) return;  // before the first gesture the browser plays nothing
+    wakeAudio();
     const request = { source: null };
     effect = request;
     const start = (buffer) => {
@@ -225,27 +250,9 @@
     }, () => { if (effect === request) effect = null; });
   }
 
-  // ---- the working folder in IndexedDB
-  // One store round at a time; a request made during one waits for the next, which then has its change.
-  let syncing = false;
-  let waiting = [];
-  function syncOut(done) {
-    if (!Module.calledRun) {
-      if (done) done(null);
-      return;
-    }
-    if (done) waiting.push(done);
-    else if (!syncing) waiting.push(null);
-    if (syncing) return;
-    syncing = true;
-    const round = waiting;
-    waiting = [];
-    Module.FS.syncfs(false, (err) => {
-      syncing = false;
-      for (const d of round) if (d) d(err || null);
-      if (waiting.length) syncOut();
-    });
-  }
+  // ---- the working folder in IndexedDB (pintaloo-store.js)
+  const store = window.PintalooStore;
+  const syncOut = store.syncOut;
 
   // ---- printing: the pages in the print area, then the browser's print dialog
   const printArea = document.getElementById("print-area");
@@ -255,6 +262,7 @@
       redraw();
       if (++host.presents === 1) {
         document.body.classList.add("running");
+        store.introShown();
         // The music's synthesizer and SoundFont come once the intro is on screen.
         setTimeout(loadMusic, 0);
       }

@@ -15,6 +15,7 @@ class PintalooSynth extends AudioWorkletProcessor {
     this.ready = false;
     this.events = [];  // {frame, message} in the order due
     this.peak = 0;
+    this.late = 0;
     this.framesSinceLevel = 0;
     this.port.onmessage = (e) => this.receive(e.data);
     this.started = wasmReady.then(() => {
@@ -32,6 +33,8 @@ class PintalooSynth extends AudioWorkletProcessor {
       }, (err) => this.port.postMessage({ type: "error", text: String(err) }));
       this.started.then(load);
     } else if (data.type === "midi") {
+      // A message that comes after its frame plays at once, a little late: counted for the figures.
+      if (data.frame < currentFrame) ++this.late;
       // Kept in due order; messages due at the same frame keep their order of arrival.
       let i = this.events.length;
       while (i > 0 && this.events[i - 1].frame > data.frame) --i;
@@ -83,7 +86,7 @@ class PintalooSynth extends AudioWorkletProcessor {
     }
     this.framesSinceLevel += frames;
     if (this.framesSinceLevel >= LEVEL_FRAMES) {
-      this.port.postMessage({ type: "level", peak: this.peak, frame: currentFrame });
+      this.port.postMessage({ type: "level", peak: this.peak, frame: currentFrame, late: this.late });
       this.peak = 0;
       this.framesSinceLevel = 0;
     }

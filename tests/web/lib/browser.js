@@ -19,10 +19,16 @@ function findChromium() {
   return null;
 }
 
+// A profile of its own for each launch, removed at close; options.profile names one that the caller
+// keeps (to launch again on the same site data) and removes itself.
+function makeProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "pintaloo-chromium-"));
+}
+
 async function launch(options = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("no chromium on the PATH (or PINTALOO_CHROMIUM)");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pintaloo-chromium-"));
+  const profile = options.profile || makeProfile();
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
@@ -39,7 +45,14 @@ async function launch(options = {}) {
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!options.profile) fs.rmSync(profile, { recursive: true, force: true });
+  };
+  // As a tablet ends a background browser: at once, with no event on the page.
+  browser.kill = async () => {
+    const child = browser.process();
+    const gone = new Promise((resolve) => child.once("exit", resolve));
+    child.kill("SIGKILL");
+    await gone;
   };
   return browser;
 }
@@ -49,4 +62,4 @@ async function startServer(site, port = 0) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-module.exports = { findChromium, launch, startServer };
+module.exports = { findChromium, launch, makeProfile, startServer };

@@ -1,5 +1,6 @@
 // The music: heard while the tab is visible, silent once another tab hides it (the program's
-// deactivation stops the song, as when another window takes the focus).
+// deactivation stops the song, as when another window takes the focus), the audio then at rest,
+// and heard again when the tab comes back.
 "use strict";
 const P = require("../lib/program.js");
 
@@ -39,9 +40,16 @@ module.exports = {
       const state = await page.evaluate(() => document.visibilityState);
       if (state !== "hidden") throw new P.Skipped(`this browser leaves a background tab ${state}`);
       await P.sleep(1500);  // the notes' release
-      const hidden = await loudest(page, 2000);
+      const hidden = await loudest(page, 1000);
       if (hidden.reports <= visible.reports) throw new Error("the synthesizer stopped reporting: the test sees nothing");
       if (!(hidden.max < 1e-4)) throw new Error(`the music goes on in a hidden tab (peak ${hidden.max})`);
+      // Then the audio rests, and wakes with the tab: the music is heard again.
+      await page.waitForFunction(() => PintalooMusic.context.state === "suspended", { timeout: 5000, polling: 100 })
+        .catch(() => { throw new Error("the audio of a hidden tab did not rest"); });
+      await page.bringToFront();
+      await other.close();
+      const back = await loudest(page, 3000);
+      if (!(back.max > 0.01)) throw new Error(`the music is silent once the tab is shown again (peak ${back.max})`);
     } finally {
       await browser.close();
       server.close();
