@@ -40,7 +40,8 @@
     reports: 0,
     late: 0,       // messages that reached the synthesizer after their frame, for the figures
     ready: false,
-    attach(ctx) {
+    // output: the node the music plays into (the page's mix).
+    attach(ctx, output) {
       if (attaching) return attaching;
       context = ctx;
       music.context = ctx;
@@ -63,7 +64,7 @@
               console.warn(`pintaloo: no music: ${d.text}`);
             }
           };
-          node.connect(ctx.destination);
+          node.connect(output || ctx.destination);
           return soundFont;
         })
         .then((bytes) => node.port.postMessage({ type: "soundfont", bytes: bytes.slice(0) }))

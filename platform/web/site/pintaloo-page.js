@@ -188,6 +188,7 @@
 
   // ---- sound effects: one channel, a new sound replaces the one playing
   let audio = null;
+  let mix = null, effects = null;  // the limiter every sound goes through; the effects' volume
   let effect = null;  // the source playing, or the request waiting for its decoding
   const decoded = new Map();
   function startAudio() {
@@ -196,7 +197,20 @@
     if (!Context) return;
     audio = new Context({ latencyHint: "interactive" });
     audio.resume().catch(() => {});
-    if (window.PintalooMusic) window.PintalooMusic.attach(audio);
+    // The desktop's mix: the effects at half volume (-6 dBFS), the music at the synthesizer's own
+    // level below them, and the sum through a peak limiter just under full scale (fast attack,
+    // 150 ms release), so a loud song with an effect is turned down, never clipped.
+    mix = audio.createDynamicsCompressor();
+    mix.threshold.value = -1.4;
+    mix.knee.value = 0;
+    mix.ratio.value = 20;
+    mix.attack.value = 0;
+    mix.release.value = 0.15;
+    mix.connect(audio.destination);
+    effects = audio.createGain();
+    effects.gain.value = 0.5;
+    effects.connect(mix);
+    if (window.PintalooMusic) window.PintalooMusic.attach(audio, mix);
   }
   // The program plays nothing while it is not active (its music stops with the deactivation). Once
   // the notes' release and the reverb have died away the audio rests: a running AudioContext costs
@@ -235,7 +249,7 @@
       const source = audio.createBufferSource();
       source.buffer = buffer;
       source.loop = loop;
-      source.connect(audio.destination);
+      source.connect(effects);
       source.onended = () => { if (effect === request) effect = null; };
       request.source = source;
       source.start();

@@ -20,7 +20,10 @@ class PintalooSynth extends AudioWorkletProcessor {
     this.port.onmessage = (e) => this.receive(e.data);
     this.started = wasmReady.then(() => {
       this.synth = new JSSynth.Synthesizer();
-      this.synth.init(sampleRate);
+      // As the desktop synthesizer renders: gain 0.5 (the song's peaks near -12 dBFS, so the effects
+      // stand over it), no chorus unit, linear interpolation.
+      this.synth.init(sampleRate, { initialGain: 0.5, chorusActive: false, polyphony: 128 });
+      this.synth.setInterpolation(1);
       this.port.postMessage({ type: "started" });
     });
   }
