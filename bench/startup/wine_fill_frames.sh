@@ -19,28 +19,8 @@ for tool in wine wineboot wineserver Xvfb xdotool; do
 done
 wall=600,200
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pintaloo-wine-frames.XXXXXX")
-xvfb_pid=""
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-cleanup() {
-    wineserver -k >/dev/null 2>&1
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-range() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {if (NR) printf "%s-%s", lo, hi; else print "-"}'; }
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p"; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wineserver -p >/dev/null 2>&1 &
-appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Pintaloo"
+source "$(dirname "$0")/wine_bench.sh" frames
+wb_make_prefix >/dev/null
 
 # measure NAME COMMAND...: the wall's fill in each round; one line of figures.
 measure() {
@@ -63,4 +43,4 @@ measure() {
 
 echo "The wall of page 1 filled, under Xvfb 1024x768 ($rounds rounds each):"
 measure linux "$build/pintaloo"
-measure windows-on-wine wine "$windows/pintaloo.exe"
+measure windows-on-wine "$wine64" "$windows/pintaloo.exe"

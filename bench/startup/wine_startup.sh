@@ -17,30 +17,8 @@ for need in "$probe" "$build/pintaloo" "$windows/pintaloo.exe"; do
 done
 command -v wine >/dev/null || { echo "wine is not installed (make windows)" >&2; exit 2; }
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pintaloo-wine-startup.XXXXXX")
-xvfb_pid=""
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-cleanup() {
-    wineserver -k >/dev/null 2>&1
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p"; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
-
-start=$(date +%s.%N)
-wineboot -i >/dev/null 2>&1
-wineserver -w
-echo "A fresh Wine prefix: $(echo "$(date +%s.%N) - $start" | bc | xargs printf '%.1f') s"
-wineserver -p >/dev/null 2>&1 &
-appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Pintaloo"
+source "$(dirname "$0")/wine_bench.sh" startup
+wb_make_prefix
 
 measure() {
     local name=$1
@@ -66,10 +44,6 @@ measure() {
 
 echo "Start under Xvfb 1024x768 (median of $runs, after one warm-up):"
 measure linux -- "$build/pintaloo"
-# The 64-bit program through Wine's 64-bit loader, so that the process measured is the program's own
-# (Wine's 32-bit loader, `wine` once wine32 is installed, would hand it to a new process).
-wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-[ -x "$wine64" ] || wine64=wine
 measure windows-on-wine -- "$wine64" "$windows/pintaloo.exe"
 x86=$windows/pintaloo-x86.exe
 [ -e "$x86" ] && measure windows-x86 -- wine "$x86"

@@ -55,14 +55,6 @@ std::string PicturesFolder() {
     return home.empty() ? "" : home + "/Pictures";
 }
 
-std::string PdfFileName(const std::tm& when, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &when);
-    std::string name = std::string("Pintaloo ") + stamp;
-    if (attempt > 1) name += " (" + std::to_string(attempt) + ")";
-    return name + ".pdf";
-}
-
 // The folder itself, never through a link, and only when it is the running user's own: a pictures
 // folder that points at a system folder must not let a run as root write there. -1 with errno set
 // (ELOOP for a link, EPERM for another's folder).

@@ -65,14 +65,6 @@ bool SystemPrintService::Deliver(const Document& document) {
 
 std::string PicturesFolder() { return win32::PicturesFolderNative(); }
 
-std::string PdfFileName(const std::tm& when, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &when);
-    std::string name = std::string("Pintaloo ") + stamp;
-    if (attempt > 1) name += " (" + std::to_string(attempt) + ")";
-    return name + ".pdf";
-}
-
 std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now) {
     std::uint32_t error = 0;
     if (folder.empty() || !win32::CreateFolderNative(folder.c_str(), &error)) {
