@@ -131,5 +131,14 @@ class Skipped extends Error {
   }
 }
 
-module.exports = { W, H, sleep, waitForIntro, settle, click, tap, screenRgb, savePng, expectScreen, readScenario,
+// From the intro on screen: its OK, then the wall of page 1 filled with the colour chosen first.
+async function fillTheWall(page) {
+  await settle(page);
+  await click(page, 510, 565);
+  await settle(page);
+  await click(page, 600, 200);
+  await settle(page);
+}
+
+module.exports = { W, H, sleep, waitForIntro, settle, click, tap, fillTheWall, screenRgb, savePng, expectScreen, readScenario,
                    runStep, Skipped };

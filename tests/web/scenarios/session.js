@@ -8,11 +8,7 @@ const P = require("../lib/program.js");
 
 async function colourPageOne(page) {
   await P.waitForIntro(page);
-  await P.settle(page);
-  await P.click(page, 510, 565);
-  await P.settle(page);
-  await P.click(page, 600, 200);
-  await P.settle(page);
+  await P.fillTheWall(page);
 }
 
 async function colouringScreen(page) {

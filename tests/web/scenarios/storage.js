@@ -5,11 +5,7 @@ const P = require("../lib/program.js");
 
 // Colours page 1 as the scenario's click does, then moves on to page 2, which saves page 1.
 async function colourPageOne(page, opts) {
-  await P.settle(page);
-  await P.click(page, 510, 565);
-  await P.settle(page);
-  await P.click(page, 600, 200);
-  await P.settle(page);
+  await P.fillTheWall(page);
   await P.expectScreen(page, opts, "fill-click");
   await page.keyboard.press("ArrowRight");
   await P.settle(page);
