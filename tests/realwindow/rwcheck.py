@@ -223,7 +223,8 @@ def cmd_file(saved_path, seed_path, marker, ops):
     if marker is not None:
         wants["marker"] = marker
     problems = [f"{k} {hd[k]} not {v}" for k, v in wants.items() if hd[k] != v]
-    for i, (r, g, b) in INDEX_RGB.items():
+    # A one-bit file (the page as first shipped, never saved) has no palette to look at.
+    for i, (r, g, b) in INDEX_RGB.items() if "colours" in hd else ():
         blue, green, red = hd["colours"][i * 4:i * 4 + 3]
         if (red, green, blue) != (r, g, b):
             problems.append(f"colour {i} is {(red, green, blue)} not {(r, g, b)}")

@@ -28,8 +28,9 @@ case $code in
 esac
 rw_check "the question saved page 1 with its fill" file "$page" "$RW_SEED_PAGE" 0 "fill:$a,29"
 
-sleep 1
+sleep 2
 rw_expect_running "after the session was asked about and went on"
+xdotool search --name "^$RW_TITLE\$" >/dev/null 2>&1 || rw_fail "the window is gone after the session went on"
 rw_click ${b/,/ }
 rw_expect second-fill 30 page @ "$RW_SEED_PAGE" "fill:$a,29" "fill:$b,29"
 filled=$RW_LAST
