@@ -42,6 +42,10 @@ figures() {
 audio_size() { stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0; }
 # heard_from BYTE FROM TO: the peak level of the music between two times after a point of the file.
 heard_from() { python3 "$RW_HERE/audio_level.py" "$SDL_DISKAUDIOFILE" "$@"; }
+# level_check TEST OK FAULT: "ok: OK" when the shell test holds, else FAULT noted and the run goes on.
+level_check() {
+    if eval "$1"; then echo "ok: $2"; else rw_soft_fail "$3"; fi
+}
 
 # Points of the largest areas of pages 1 and 2, in screen coordinates.
 rw_areas 2
@@ -60,8 +64,7 @@ done
 [ -e "$XDG_DATA_HOME/pintaloo/zirko20.mid" ] || rw_fail "the launcher did not seed the song"
 echo "ok: the launcher seeded the working folder with every page and the song"
 peak=$(heard_from 0 0 30)
-[ "$peak" -gt 300 ] || rw_soft_fail "no music on the intro of the first run (peak $peak)"
-echo "ok: music on the intro: peak $peak"
+level_check '[ "$peak" -gt 300 ]' "music on the intro: peak $peak" "no music on the intro of the first run (peak $peak)"
 
 rw_button $OK_INTRO
 rw_expect first-page1 20 page @ "$RW_SEED_PAGE"
@@ -127,16 +130,17 @@ rw_expect about-closed 20 same @ "$cleared"
 now=$(audio_size)
 sleep 2
 peak=$(heard_from "$now" 0 2)
-[ "$peak" -gt 300 ] || rw_soft_fail "no music while the program is active (peak $peak)"
-echo "ok: music while active: peak $peak"
+level_check '[ "$peak" -gt 300 ]' "music while active: peak $peak" "no music while the program is active (peak $peak)"
 
 # Another client's window over the top left corner takes the focus: the music stops.
 rw_other_window 200
 away=$(audio_size)
-sleep 3
-peak=$(heard_from "$away" 1 3)
-[ "$peak" -lt 50 ] || rw_soft_fail "the music goes on while another window is active (peak $peak)"
-echo "ok: silent while another window is active: peak $peak"
+# From 2 s on: the last notes' release and the reverb may still be heard in the first second or so
+# when a loaded machine is slow to hand the focus over; a song still playing is loud at any time.
+sleep 4
+peak=$(heard_from "$away" 2 4)
+level_check '[ "$peak" -lt 50 ]' "silent while another window is active: peak $peak" \
+    "the music goes on while another window is active (peak $peak)"
 rw_expect other-window 10 differ @ "$cleared" "0,0,200,200"
 
 # A second start hands over to the running copy, which comes forward.
@@ -155,8 +159,7 @@ xdotool windowfocus "$RW_WINDOW"
 back=$(audio_size)
 sleep 3
 peak=$(heard_from "$back" 1 3)
-[ "$peak" -gt 300 ] || rw_soft_fail "no music after the program got the focus back (peak $peak)"
-echo "ok: music again with the focus back: peak $peak"
+level_check '[ "$peak" -gt 300 ]' "music again with the focus back: peak $peak" "no music after the program got the focus back (peak $peak)"
 kill "$RW_OTHER_PID" 2>/dev/null
 
 figures "after the second run's session"
