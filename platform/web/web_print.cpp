@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"
+#include "platform/print/print_blocks.h"
 #include "platform/print/printer_dc.h"
 #include "platform/print/system_print_service.h"
 
@@ -63,41 +64,6 @@ bool SystemPrintService::Deliver(const Document& document) {
 
 using namespace platform::print;
 
-namespace {
-
-HGLOBAL MakeDevMode(bool landscape) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
-    auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
-    if (mode == nullptr) return nullptr;
-    std::strncpy(mode->dmDeviceName, kBrowserPrinter, sizeof mode->dmDeviceName - 1);
-    mode->dmSize = sizeof(DEVMODEA);
-    mode->dmFields = DM_ORIENTATION;
-    mode->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    mode->dmCopies = 1;
-    GlobalUnlock(block);
-    return block;
-}
-
-HGLOBAL MakeDevNames() {
-    const std::string driver = kBrowserDriver;
-    const std::string device = kBrowserPrinter;
-    const std::size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + 3;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* names = static_cast<char*>(GlobalLock(block));
-    if (names == nullptr) return nullptr;
-    auto* header = reinterpret_cast<DEVNAMES*>(names);
-    header->wDriverOffset = sizeof(DEVNAMES);
-    header->wDeviceOffset = static_cast<WORD>(header->wDriverOffset + driver.size() + 1);
-    header->wOutputOffset = static_cast<WORD>(header->wDeviceOffset + device.size() + 1);
-    header->wDefault = 1;
-    std::memcpy(names + header->wDriverOffset, driver.c_str(), driver.size() + 1);
-    std::memcpy(names + header->wDeviceOffset, device.c_str(), device.size() + 1);
-    GlobalUnlock(block);
-    return block;
-}
-
-}  // namespace
-
 BOOL PrintDlgA(PRINTDLGA* request) {
     if (request == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -110,8 +76,8 @@ BOOL PrintDlgA(PRINTDLGA* request) {
     // The sheet is landscape: the browser's dialog offers the rest.
     if (request->hDevMode) GlobalFree(request->hDevMode);
     if (request->hDevNames) GlobalFree(request->hDevNames);
-    request->hDevMode = MakeDevMode(true);
-    request->hDevNames = MakeDevNames();
+    request->hDevMode = MakeDevMode(kBrowserPrinter, true);
+    request->hDevNames = MakeDevNames(kBrowserDriver, kBrowserPrinter, true);
     request->hDC = nullptr;
     if (request->Flags & PD_RETURNDC)
         request->hDC = MakePrinterDc(kBrowserPrinter, CurrentPrintService().PaperOf(kBrowserPrinter), true);
