@@ -6,6 +6,8 @@ int BusyDepth = 0;
 
 bool OperationRunning() { return BusyDepth > 0; }
 
+void ResetBusyDepthForTests() { BusyDepth = 0; }
+
 // One loop for keys and clicks together: the queue gives a window the next event only once the one
 // before it is taken, so a key behind a click would survive a loop over keys that ran first.
 void DropInput() {

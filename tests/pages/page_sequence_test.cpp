@@ -15,6 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/resource_table.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string FileOf(int index) { return std::string("SaveQZ20/") + (PagePaths[ind
 class PageSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::ResetProgramState();
         platform::SetHost(&host);
         platform::core::SetResourceTable(pintaloo_resources, pintaloo_resource_count);
         OpenLog();
@@ -48,8 +50,8 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(MainWindow);
-        MainWindow = nullptr;
         platform::SetHost(nullptr);
+        test_support::ResetProgramState();
     }
 
     void WritePages(const std::set<int>& missingFileNumbers) {

@@ -38,7 +38,13 @@ TEST(DeadlineCall, ACallThatNeverAnswersGivesNothingAndIsLeftBehind) {
     release->set_value();
 }
 
-TEST(DeadlineCall, TheEndOfTheSessionEndsTheWait) {
+// The request for the end of the session is program-wide: taken back after the test.
+class DeadlineCallAtSessionEnd : public ::testing::Test {
+protected:
+    void TearDown() override { platform::core::ResetSessionEndForTests(); }
+};
+
+TEST_F(DeadlineCallAtSessionEnd, TheEndOfTheSessionEndsTheWait) {
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     platform::core::RequestSessionEnd();
