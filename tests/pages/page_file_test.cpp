@@ -32,6 +32,7 @@ protected:
         pages.InitPalette();
         pages.AcceptPageSize(12, 8);
     }
+    void TearDown() override { CloseLogForTests(); }
 
     int Load(const Bytes& file) {
         WriteBytes("page.q20", file);
