@@ -155,9 +155,11 @@ TEST_F(PageSequenceTest, WithNoPageTheWarningComesOnceAndUpAndDownTryAgain) {
         enter.kind = platform::InputEvent::Kind::KeyUp;
         platform::PushInput(enter);
     });
+    PageSequence::PageIndex = 7;
     LoadFirstLoadablePage();
     answer.join();
     EXPECT_FALSE(LoadPages::Instance().HasPage());
+    EXPECT_EQ(PageSequence::Instance().Index(), 7) << "a search that found nothing stops where it began";
     const auto boxes = platform::core::MessageBoxesShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("missing or damaged"), std::string::npos);
@@ -165,7 +167,8 @@ TEST_F(PageSequenceTest, WithNoPageTheWarningComesOnceAndUpAndDownTryAgain) {
 
     OnNextPage(MainWindow);
     EXPECT_EQ(platform::core::MessageBoxesShown().size(), 1u) << "said once";
-    EXPECT_FALSE(std::filesystem::exists(FileOf(0))) << "nothing saved without a page";
+    EXPECT_EQ(PageSequence::Instance().Index(), 7);
+    EXPECT_FALSE(std::filesystem::exists(FileOf(7))) << "nothing saved without a page";
 
     WritePages({});
     OnNextPage(MainWindow);
