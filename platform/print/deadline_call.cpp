@@ -1,10 +1,24 @@
 #include "platform/print/deadline_call.h"
 
+#include <atomic>
+
 #include "platform/clock/session_end.h"
 #include "platform/window/message_queue.h"
 #include "platform/window.h"
 
 namespace platform::print {
+namespace {
+
+std::atomic<DeadlineClock> testClock{nullptr};
+
+}  // namespace
+
+void SetDeadlineClockForTests(DeadlineClock clock) { testClock.store(clock); }
+
+std::chrono::steady_clock::time_point DeadlineNow() {
+    const DeadlineClock clock = testClock.load();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
 
 bool KeepWindowAnswering() {
     core::PumpHost(true);

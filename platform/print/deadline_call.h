@@ -18,6 +18,12 @@
 
 namespace platform::print {
 
+// The clock the limits are measured on: the steady clock, or one a test puts in its place (null puts
+// the steady clock back) to see how long a call was waited for without waiting that long.
+using DeadlineClock = std::chrono::steady_clock::time_point (*)();
+void SetDeadlineClockForTests(DeadlineClock clock);
+std::chrono::steady_clock::time_point DeadlineNow();
+
 // What the window thread does while it waits: pumps the window system; true when the wait should
 // end now (the session is ending).
 bool KeepWindowAnswering();
@@ -63,10 +69,10 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
             if (pumped) DropInputMadeWhileWaiting();
         }
     } drop{pumped};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    const auto deadline = DeadlineNow() + std::chrono::milliseconds(limitMs);
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->result) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = DeadlineNow();
         if (now >= deadline) return std::nullopt;
         shared->done.wait_for(hold, std::min<std::chrono::steady_clock::duration>(deadline - now,
                                                                                    std::chrono::milliseconds(20)));
