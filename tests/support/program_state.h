@@ -16,6 +16,7 @@
 #include "platform/window/test_hooks.h"
 #include "screen/button_layout.h"
 #include "screen/dialogs.h"
+#include "screen/frame_bitmaps.h"
 #include "screen/operation_state.h"
 
 namespace test_support {
@@ -32,6 +33,7 @@ inline void ResetProgramState() {
     LoadPages::ResetForTests();
     ResetDialogStateForTests();
     ResetButtonsForTests();
+    ResetFrameBitmapsForTests();
     ResetBusyDepthForTests();
     std::fill(std::begin(UsedFlags), std::end(UsedFlags), 0);
 }
