@@ -25,15 +25,6 @@ bool KeepWindowAnswering() {
     return core::SessionEnding();
 }
 
-void DropInputMadeWhileWaiting() {
-    MSG msg;
-    for (;;) {
-        const bool key = PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
-        const bool mouse = PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
-        if (!key && !mouse) return;
-    }
-}
-
 WaitCursorShown::WaitCursorShown() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
 
 WaitCursorShown::~WaitCursorShown() { SetCursor(static_cast<HCURSOR>(previous_)); }

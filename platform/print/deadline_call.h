@@ -16,6 +16,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/window.h"
+
 namespace platform::print {
 
 // The clock the limits are measured on: the steady clock, or one a test puts in its place (null puts
@@ -27,9 +29,6 @@ std::chrono::steady_clock::time_point DeadlineNow();
 // What the window thread does while it waits: pumps the window system; true when the wait should
 // end now (the session is ending).
 bool KeepWindowAnswering();
-// Drops the keys and clicks made while a call was waited for: a child clicking on while the printers
-// are asked for must not press a button of the dialog that follows.
-void DropInputMadeWhileWaiting();
 // The wait cursor while a call runs; the cursor before it is put back by the destructor.
 class WaitCursorShown {
 public:
@@ -66,7 +65,9 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
     struct DropAfterPumping {
         bool& pumped;
         ~DropAfterPumping() {
-            if (pumped) DropInputMadeWhileWaiting();
+            // A child clicking on while the printers are asked for must not press a button of the
+            // dialog that follows.
+            if (pumped) DropKeysAndClicks();
         }
     } drop{pumped};
     const auto deadline = DeadlineNow() + std::chrono::milliseconds(limitMs);

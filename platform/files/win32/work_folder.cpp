@@ -12,8 +12,6 @@
 namespace platform::win32 {
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 // 1 seeded, 0 already there, -1 failed.
 int SeedFile(const std::string& from, const std::string& to) {
     if (IsFileNative(to.c_str()) || IsFolderNative(to.c_str())) return 0;
