@@ -108,7 +108,8 @@ rw_setup() {
 
 # rw_start: run the program in the working folder and wait for its window.
 rw_start() {
-    (cd "$RW_WORK" && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
+    # RW_ULIMIT_V: the program's address space in KB, for scenarios short of memory.
+    (cd "$RW_WORK" && { [ -z "${RW_ULIMIT_V:-}" ] || ulimit -v "$RW_ULIMIT_V"; } && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
         >"$RW_ART/program.log" 2>&1 &
     RW_PID=$!
     local i
