@@ -8,11 +8,7 @@ source "$(dirname "$0")/layout.sh"
 command -v python3 >/dev/null 2>&1 || { echo "skipped: python3 is not installed"; exit 77; }
 limit=${1:?the address space limit in KB}
 rw_setup "print-memory-$limit"
-unset PRINTER LPDEST
-export HOME="$RW_WORK/home" XDG_PICTURES_DIR="$RW_WORK/pictures"
-CUPS_SERVER="127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-export CUPS_SERVER
-mkdir -p "$HOME" "$XDG_PICTURES_DIR"
+rw_pdf_only
 ROW1_PIXEL="200 226"
 CHOSEN="255,164,27"
 NOTICE_OK_PIXEL="370 620"

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/print/paper.h"
+#include "platform/print/posix/fd_writes.h"
 
 namespace platform::print {
 namespace {
@@ -72,17 +73,6 @@ bool RenderHere(const Document& document, std::string* pdf) {
     const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !pdf->empty();
     cairo_surface_destroy(surface);
     return ok;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool ReadAll(int fd, std::string* bytes) {
