@@ -15,7 +15,7 @@ RequestExecutionLevel user
 ManifestDPIAware true
 
 !ifndef VERSION
-  !define VERSION "0.1"
+  !error "VERSION must be given (the Windows build passes the one in VERSION)"
 !endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo"
 !include LogicLib.nsh
