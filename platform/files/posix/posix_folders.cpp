@@ -29,6 +29,13 @@ bool SystemRemove(const std::string& path) {
     return false;
 }
 
+bool SystemCreateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    const int error = errno;
+    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(error));
+    return false;
+}
+
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name)) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
