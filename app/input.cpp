@@ -2,6 +2,7 @@
 // pressed for a moment and posts the command the button would send.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/screen_geometry.h"
@@ -115,6 +116,7 @@ int OnLeftButtonDown(HWND window, LPARAM position) {
     pages.FillPicDib(window, x, y, ColourIndex);
     EndBusy(window);
     pages.MarkPainted();
+    NotePageChanged();
     SetFocus(window);
     return 0;
 }

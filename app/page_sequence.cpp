@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/page_file_writer.h"
@@ -130,6 +131,7 @@ void StepToLoadablePage(int direction) {
 int SaveCurrentPage(SaveFailureReport report) {
     LoadPages& pages = LoadPages::Instance();
     const char* path = PagePaths[PageSequence::PageIndex];
+    NotePageSaved();
     if (pages.SaveBMP(path)) return 1;
     if (pages.HasPage()) ReportFailedSave(path, GetLastError(), report);  // without a page nothing was lost
     return 0;
