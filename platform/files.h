@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "platform/files/work_folder_seed.h"
 #include "platform/types.h"
 
 using HFILE = int;
@@ -72,8 +73,10 @@ namespace platform {
 // its path in temporary; HFILE_ERROR with the last error.
 HFILE CreateTemporaryBeside(LPCSTR path, std::string& temporary);
 // Removes the temporary files CreateTemporaryBeside left in folder when a run was cut short (and a
-// ".tmp" or ".seeding" of an older version), never following a link; only a running first copy may
-// call it, since another copy's save may be under way.
+// ".tmp" or ".seeding" of an older version), never following a link. Only the copy that holds the
+// single-instance guard may call it, and it spares every temporary written in the last minute: a
+// seeding step or a save on a slow card may be writing it now.
+constexpr unsigned kStaleTemporaryAgeSeconds = 60;
 void RemoveStaleTemporaries(LPCSTR folder);
 // True when name is one CreateTemporaryBeside makes (or an older version's leftover of a page).
 bool IsOurTemporaryName(const std::string& name);

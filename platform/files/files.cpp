@@ -109,7 +109,7 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
 
 void platform::RemoveStaleTemporaries(LPCSTR folder) {
     if (folder == nullptr) return;
-    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName);
+    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName, kStaleTemporaryAgeSeconds);
 }
 
 HFILE _lopen(LPCSTR path, int mode) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/kernel_handles.h"
 #include "platform/error.h"
@@ -39,7 +40,8 @@ bool SystemRemove(const std::string& path) {
     return false;
 }
 
-void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name)) {
+void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds) {
+    const time_t newest = ::time(nullptr) - static_cast<time_t>(olderThanSeconds);
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     DIR* entries = ::fdopendir(dirFd);
@@ -53,9 +55,32 @@ void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::st
         struct stat info {};
         // A folder of that name is not ours; a link is removed, never followed.
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
+        if (info.st_mtime > newest) continue;  // a save or a seeding under way
         ::unlinkat(dirFd, name.c_str(), 0);
     }
     ::closedir(entries);
+}
+
+bool SystemMakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    SetLastError(error == EEXIST ? ERROR_DIRECTORY : ErrorFromErrno(error));
+    return false;
+}
+
+std::vector<std::string> SystemFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) return names;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    return names;
 }
 
 bool SystemCurrentFolder(std::string& folder) {
