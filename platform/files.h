@@ -81,6 +81,14 @@ void RemoveStaleTemporaries(LPCSTR folder);
 // True when name is one CreateTemporaryBeside makes (or an older version's leftover of a page).
 bool IsOurTemporaryName(const std::string& name);
 
+// The working folder (the current folder at this call) is held open and locked while the program
+// runs: two copies never share one page folder, a cleaner cannot delete the lock from under the
+// running copy, and a folder removed and made again under its name is found again. The single-
+// instance guard takes it beside its marker.
+enum class WorkFolderHold { Held, HeldByAnother, Unsupported };
+WorkFolderHold HoldWorkFolder();
+void ReleaseWorkFolder();
+
 // Test-only fault seam, a full disk on demand (no product code calls it). After
 // FailFileWritesAfter(n) the writes of _lwrite, _hwrite and WriteFile put at most n more bytes on
 // disk, all files together; from then on they fail with ERROR_DISK_FULL as on a full disk (a write

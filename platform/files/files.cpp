@@ -112,6 +112,16 @@ void platform::RemoveStaleTemporaries(LPCSTR folder) {
     platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName, kStaleTemporaryAgeSeconds);
 }
 
+platform::WorkFolderHold platform::HoldWorkFolder() {
+    switch (platform::core::SystemHoldWorkFolder()) {
+    case platform::core::FolderHold::Held: return WorkFolderHold::Held;
+    case platform::core::FolderHold::HeldByAnother: return WorkFolderHold::HeldByAnother;
+    default: return WorkFolderHold::Unsupported;
+    }
+}
+
+void platform::ReleaseWorkFolder() { platform::core::SystemReleaseWorkFolder(); }
+
 HFILE _lopen(LPCSTR path, int mode) {
     const int access = mode & 0x3;
     const int share = mode & 0x70;

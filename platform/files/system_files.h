@@ -72,7 +72,19 @@ bool SystemMakeFolder(const std::string& path);
 // The names of the entries of folder that are not folders (links are left out); empty when it
 // cannot be read.
 std::vector<std::string> SystemFileNames(const std::string& folder);
-// The current folder, or false.
+// The working folder, held open and locked for this process: what guards the pages, since no
+// cleaner removes a folder holding a child's pages and no other account can take it. Held or
+// HeldByAnother; Unsupported where the system has no such lock or needs none (a current folder that
+// cannot be removed while a process is in it).
+enum class FolderHold { Held, HeldByAnother, Unsupported };
+// Opens the current folder as the held working folder, locking it without waiting.
+FolderHold SystemHoldWorkFolder();
+void SystemReleaseWorkFolder();
+// When the held working folder has been removed and a folder of the same name, this user's and
+// locked by no one, has been made again, makes that folder the current one and holds it, so relative
+// paths find it again. Cheap when nothing changed; called before every relative path is used.
+void SystemFollowWorkFolder();
+// The current folder, or false; the held working folder's name while it is gone.
 bool SystemCurrentFolder(std::string& folder);
 
 // Fills bytes from the system's source of randomness, or false.

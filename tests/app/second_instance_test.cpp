@@ -1,5 +1,6 @@
 // A second start of the program finds the first, brings its window forward and ends with 0.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "app/app_globals.h"
 #include "platform/core/host.h"
 #include "platform/instance.h"
+#include "screen/command_ids.h"
 #include "tests/app/program_fixture.h"
 
 extern char** environ;
@@ -21,12 +23,17 @@ namespace {
 
 // Starts the bare program as another process; it shares the test's environment and so the
 // single-instance folder.
-pid_t SpawnSecondStart() {
+// With `errors`, its standard error goes to that file.
+pid_t SpawnSecondStart(const std::string& errors = "") {
     const char* path = PINTALOO_HEADLESS_PROGRAM;
     char* argv[] = {const_cast<char*>(path), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) return -1;
-    return pid;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
 }
 
 // Waits for the child, calling `tick` between looks; its exit code, or -1 when it had to be stopped.
@@ -118,6 +125,32 @@ TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {
     EXPECT_EQ(AwaitExit(child, [] {}), 0);
     CloseHandle(marker);
     fs::remove_all(runtimeDir);
+}
+
+// A cleaner of the runtime folder (or of ~/.cache or /tmp, where the marker falls back to) deletes
+// every file of the guard while the first copy runs: a second start must still not run a copy of its
+// own over the same pages. With no channel left to ask, it says so and ends.
+TEST_F(ProgramTest, WithEveryFileOfTheGuardDeletedASecondStartSaysItRunsAndTouchesNoPage) {
+    Start();
+    EnterColouringScreen();
+    ClickPage(FillablePoint());
+    Command(IDM_DNARR);  // page 1 saved with its fill
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(runtimeDir)) removed += fs::remove(entry.path()) ? 1 : 0;
+    ASSERT_GE(removed, 1);
+    std::vector<std::vector<char>> pages;
+    for (int i = 0; i < 26; ++i) pages.push_back(Bytes(PageFile(i)));
+    const std::string errors = runtimeDir + "/../second-start-errors-" + std::to_string(getpid());
+
+    const pid_t child = SpawnSecondStart(errors);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(AwaitExit(child, [&] { program->Advance(60); }), 0) << "a second copy ran";
+    const std::vector<char> said = Bytes(errors);
+    fs::remove(errors);
+    EXPECT_NE(std::string(said.begin(), said.end()).find("Pintaloo is already running"), std::string::npos);
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(Bytes(PageFile(i)), pages[i]) << "page index " << i;
+    ASSERT_TRUE(program->WaitIdle());
+    EXPECT_FALSE(program->Finished());
 }
 
 }  // namespace

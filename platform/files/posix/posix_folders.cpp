@@ -14,6 +14,7 @@
 #include "platform/core/kernel_handles.h"
 #include "platform/error.h"
 #include "platform/files/posix/posix_errors.h"
+#include "platform/files/posix/posix_work_folder.h"
 #include "platform/files/system_files.h"
 
 namespace platform::core {
@@ -86,7 +87,10 @@ std::vector<std::string> SystemFileNames(const std::string& folder) {
 bool SystemCurrentFolder(std::string& folder) {
     std::string cwd(PATH_MAX, '\0');
     if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-        FailWithErrno(errno);
+        // Removed from under the program: its name is still what a parent needs to hear.
+        const int error = errno;
+        if (error == ENOENT && HeldWorkFolderName(folder)) return true;
+        FailWithErrno(error);
         return false;
     }
     cwd.resize(std::strlen(cwd.c_str()));

@@ -214,6 +214,12 @@ bool SystemMakeFolder(const std::string& path) {
 
 std::vector<std::string> SystemFileNames(const std::string& folder) { return win32::FileNamesIn(folder.c_str()); }
 
+// Windows keeps a process's current folder from being removed, and the named mutex cannot be
+// deleted from under the running copy: nothing more to hold.
+FolderHold SystemHoldWorkFolder() { return FolderHold::Unsupported; }
+void SystemReleaseWorkFolder() {}
+void SystemFollowWorkFolder() {}
+
 bool SystemCurrentFolder(std::string& folder) {
     std::uint32_t error = 0;
     if (!win32::CurrentFolderNative(&folder, &error)) {
