@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "app/app.h"
@@ -125,6 +129,58 @@ TEST(SecondStartAlone, BeforeTheFirstHasAWindowItEndsQuietly) {
     EXPECT_EQ(AwaitExit(child, [] {}), 0);
     CloseHandle(marker);
     fs::remove_all(runtimeDir);
+}
+
+// Any process of the user can connect to the channel and say nothing. A flood of such callers must
+// neither keep a real second start from handing over promptly nor crowd it out.
+TEST_F(ProgramTest, UnderAFloodOfSilentCallersASecondStartHandsOverWithinASecond) {
+    Start();
+    EnterColouringScreen();
+    std::string socketPath;
+    for (const auto& entry : fs::directory_iterator(runtimeDir))
+        if (entry.path().extension() == ".sock") socketPath = entry.path().string();
+    ASSERT_FALSE(socketPath.empty());
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    std::atomic<bool> flooding{true};
+    std::atomic<int> connections{0};
+    // Four floods, each keeping 100 silent connections open and opening new ones as fast as it can.
+    std::vector<std::thread> floods;
+    for (int f = 0; f < 4; ++f)
+        floods.emplace_back([&] {
+            std::vector<int> open;
+            while (flooding) {
+                const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                    open.push_back(fd);
+                    ++connections;
+                } else if (fd >= 0) {
+                    close(fd);
+                }
+                if (open.size() > 100) {
+                    close(open.front());
+                    open.erase(open.begin());
+                }
+            }
+            for (int fd : open) close(fd);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int raisedBefore = program->Host().Raised();
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = SpawnSecondStart();
+    ASSERT_GT(child, 0);
+    const int exitCode = AwaitExit(child, [&] { program->Advance(60); });
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    flooding = false;
+    for (std::thread& flood : floods) flood.join();
+    ASSERT_TRUE(program->WaitIdle());
+
+    EXPECT_GT(connections.load(), 400) << "the flood ran";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_LT(took.count(), 1000) << "the second start waited behind the flood";
+    EXPECT_GT(program->Host().Raised(), raisedBefore) << "the running copy was raised";
 }
 
 // A cleaner of the runtime folder (or of ~/.cache or /tmp, where the marker falls back to) deletes
