@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "platform/null/quiet_host.h"
 #include "tools/pintaloo-page/page_tool.h"
 #include "tools/tool-system/tool_system.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments = ToolArguments(argc, argv);
     if (arguments.size() < 2) return Usage();
     SeedWorkFolderWhenMissing();
-    platform::headless::HeadlessHost host;
+    platform::headless::QuietHost host;
     platform::SetHost(&host);
     std::vector<char*> args;
     for (std::string& argument : arguments) args.push_back(argument.data());
