@@ -89,6 +89,12 @@ enum class WorkFolderHold { Held, HeldByAnother, Unsupported };
 WorkFolderHold HoldWorkFolder();
 void ReleaseWorkFolder();
 
+// Why the file at path exists and cannot be opened by this user, for a person, with what to do
+// ("belongs to root …; to give it back: sudo chown …"); "" when it can be opened or is not there.
+std::string WhyCannotOpen(LPCSTR path);
+// Said at the start when the program runs with another user's home (root with a child's HOME); "".
+std::string HomeOwnerNotice();
+
 // Test-only fault seam, a full disk on demand (no product code calls it). After
 // FailFileWritesAfter(n) the writes of _lwrite, _hwrite and WriteFile put at most n more bytes on
 // disk, all files together; from then on they fail with ERROR_DISK_FULL as on a full disk (a write

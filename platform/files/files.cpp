@@ -122,6 +122,12 @@ platform::WorkFolderHold platform::HoldWorkFolder() {
 
 void platform::ReleaseWorkFolder() { platform::core::SystemReleaseWorkFolder(); }
 
+std::string platform::WhyCannotOpen(LPCSTR path) {
+    return path == nullptr ? std::string() : platform::core::SystemWhyUnopenable(HostPath(path));
+}
+
+std::string platform::HomeOwnerNotice() { return platform::core::SystemHomeNotice(); }
+
 HFILE _lopen(LPCSTR path, int mode) {
     const int access = mode & 0x3;
     const int share = mode & 0x70;

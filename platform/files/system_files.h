@@ -87,6 +87,13 @@ void SystemFollowWorkFolder();
 // The current folder, or false; the held working folder's name while it is gone.
 bool SystemCurrentFolder(std::string& folder);
 
+// Why the regular file at path cannot be opened for reading, said for a person with what to do
+// ("belongs to root …; to give it back: …"); "" when it can be, or is not there.
+std::string SystemWhyUnopenable(const std::string& path);
+// What a person should know when the program runs with another user's home (root with a child's
+// HOME, as sudo -E or su -m leave it), or "".
+std::string SystemHomeNotice();
+
 // Fills bytes from the system's source of randomness, or false.
 bool SystemRandomBytes(unsigned char* bytes, std::size_t count);
 // A number that tells this process from the others running now.

@@ -12,6 +12,7 @@
 #include "platform/core/kernel_handles.h"
 #include "platform/error.h"
 #include "platform/files/posix/posix_errors.h"
+#include "platform/files/posix/posix_owners.h"
 #include "platform/files/posix/posix_work_folder.h"
 #include "platform/files/system_files.h"
 
@@ -53,7 +54,14 @@ void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::st
 }
 
 bool SystemMakeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            GiveToFolderOwner(fd, path);
+            ::close(fd);
+        }
+        return true;
+    }
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;

@@ -220,6 +220,11 @@ FolderHold SystemHoldWorkFolder() { return FolderHold::Unsupported; }
 void SystemReleaseWorkFolder() {}
 void SystemFollowWorkFolder() {}
 
+// A page another account keeps from this user is refused as any unreadable file is; Windows has no
+// root running with a child's home.
+std::string SystemWhyUnopenable(const std::string&) { return ""; }
+std::string SystemHomeNotice() { return ""; }
+
 bool SystemCurrentFolder(std::string& folder) {
     std::uint32_t error = 0;
     if (!win32::CurrentFolderNative(&folder, &error)) {
