@@ -106,9 +106,10 @@ rw_setup() {
     export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 }
 
-# rw_start: run the program in the working folder and wait for its window.
+# rw_start: run the program in the working folder and wait for its window. RW_WRAP, when set, is a
+# command (strace, say) the program runs under.
 rw_start() {
-    (cd "$RW_WORK" && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
+    (cd "$RW_WORK" && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec ${RW_WRAP:-} "$PINTALOO_BIN") \
         >"$RW_ART/program.log" 2>&1 &
     RW_PID=$!
     local i
