@@ -3,6 +3,7 @@
 #include "app/app_globals.h"
 #include "app/page_autosave.h"
 #include "app/page_sequence.h"
+#include "app/page_undo.h"
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
@@ -114,6 +115,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         return OnNextPage(window);
     case IDM_OK:
         return OnIntroOk(window);
+    case IDM_UNDO:
+        return OnUndo(window);
+    case IDM_REDO:
+        return OnRedo(window);
     default:
         return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
     }
@@ -186,9 +191,11 @@ int OnIntroOk(HWND window) {
 int OnClear(HWND window) {
     LoadPages& pages = LoadPages::Instance();
     if (!pages.HasPage() || pages.IsCleared()) return 0;
+    const std::vector<BYTE> before = PagePixelsNow();
     BeginBusy(window);
     pages.ClearPicDib(window);
     EndBusy(window);
+    RecordPageChange(ChangeKind::Clear, before);
     pages.MarkCleared();
     NotePageChanged();
     SetFocus(window);

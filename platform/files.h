@@ -72,6 +72,10 @@ namespace platform {
 // file or link planted beside the page is not written through. The handle, closed with _lclose, and
 // its path in temporary; HFILE_ERROR with the last error.
 HFILE CreateTemporaryBeside(LPCSTR path, std::string& temporary);
+// True when path is a folder: made now, one only its owner can enter (mode 0700), or one already
+// there. A link or a file in its place is refused (ERROR_ACCESS_DENIED), so nothing saved into the
+// folder goes through a link planted there.
+bool EnsureFolder(LPCSTR path);
 // Removes the temporary files CreateTemporaryBeside left in folder when a run was cut short (and a
 // ".tmp" or ".seeding" of an older version), never following a link. Only the copy that holds the
 // single-instance guard may call it, and it spares every temporary written in the last minute: a

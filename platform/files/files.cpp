@@ -245,6 +245,19 @@ BOOL DeleteFileA(LPCSTR path) {
     return platform::core::SystemRemove(hostPath) ? TRUE : FALSE;
 }
 
+bool platform::EnsureFolder(LPCSTR path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const std::string hostPath = HostPath(path);
+    if (platform::core::SystemCreateFolder(hostPath)) return true;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    if (platform::core::SystemLookUp(hostPath).kind == platform::core::EntryKind::Folder) return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
     std::string cwd;
     if (!platform::core::SystemCurrentFolder(cwd)) return 0;

@@ -63,12 +63,12 @@ Entry SystemLookUp(const std::string& path);
 bool SystemRename(const std::string& from, const std::string& to, bool replace);
 // Removes a file (or a link, never what it points to).
 bool SystemRemove(const std::string& path);
+// Makes a folder, mode 0700; anything already at path is ERROR_ALREADY_EXISTS.
+bool SystemCreateFolder(const std::string& path);
 // Removes every entry of folder, other than folders, whose name `wanted` accepts and that was last
 // written at least olderThanSeconds ago, never following a link. A folder that cannot be read is
 // left alone.
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds);
-// Makes one folder, the user's alone (0700 where modes exist); an existing folder is no failure.
-bool SystemMakeFolder(const std::string& path);
 // The names of the entries of folder that are not folders (links are left out); empty when it
 // cannot be read.
 std::vector<std::string> SystemFileNames(const std::string& folder);

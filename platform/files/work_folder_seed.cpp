@@ -34,8 +34,11 @@ bool MakeFolders(const std::string& path, std::string& why) {
     const std::size_t slash = host.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && host[slash - 1] != ':' && !MakeFolders(host.substr(0, slash), why))
         return false;
-    if (platform::core::SystemMakeFolder(host)) return true;
-    why = path + ": " + (GetLastError() == ERROR_DIRECTORY ? std::string("not a folder") : ReasonText(GetLastError()));
+    if (platform::core::SystemCreateFolder(host)) return true;
+    const DWORD reason = GetLastError();
+    // Made meanwhile by another start: as good as made here.
+    if (reason == ERROR_ALREADY_EXISTS && SystemLookUp(host).kind == EntryKind::Folder) return true;
+    why = path + ": " + (reason == ERROR_ALREADY_EXISTS ? std::string("not a folder") : ReasonText(reason));
     return false;
 }
 

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-enum class Change { Fill, Clear };
+enum class Change { Fill, Clear, Undo };
 
 struct AutosaveCase {
     const char* name;
@@ -53,12 +53,13 @@ TEST_P(AutosaveAfter, AChangeIsOnDiskWithinTwoSeconds) {
     EnterColouringScreen();
     const POINT point = FillablePoint();
     const BYTE unfilled = LoadPages::Instance().Pixel(point.x, point.y);
-    if (c.change == Change::Clear) {
+    if (c.change != Change::Fill) {
         ClickPage(point);
         Command(IDM_DNARR);  // saves the fill
         Command(IDM_UPARR);
         ASSERT_EQ(FilePixel(point), ColourIndex);
-        Command(IDM_CLEAR);
+        if (c.change == Change::Clear) Command(IDM_CLEAR);
+        else Command(IDM_UNDO);
     } else {
         ClickPage(point);
     }
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     , AutosaveAfter,
     ::testing::Values(AutosaveCase{"AFill", Change::Fill, 2000, true},
                       AutosaveCase{"AClear", Change::Clear, 2000, true},
+                      AutosaveCase{"AnUndo", Change::Undo, 2000, true},
                       // A run of fills is written once, when it has settled, not once each.
                       AutosaveCase{"AFillNotYetSettled", Change::Fill, kAutosaveDelayMs / 2, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -32,6 +32,20 @@ bool SystemRemove(const std::string& path) {
     return false;
 }
 
+bool SystemCreateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            GiveToFolderOwner(fd, path);
+            ::close(fd);
+        }
+        return true;
+    }
+    const int error = errno;
+    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(error));
+    return false;
+}
+
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds) {
     const time_t newest = ::time(nullptr) - static_cast<time_t>(olderThanSeconds);
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -51,22 +65,6 @@ void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::st
         ::unlinkat(dirFd, name.c_str(), 0);
     }
     ::closedir(entries);
-}
-
-bool SystemMakeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            GiveToFolderOwner(fd, path);
-            ::close(fd);
-        }
-        return true;
-    }
-    const int error = errno;
-    struct stat info {};
-    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-    SetLastError(error == EEXIST ? ERROR_DIRECTORY : ErrorFromErrno(error));
-    return false;
 }
 
 std::vector<std::string> SystemFileNames(const std::string& folder) {

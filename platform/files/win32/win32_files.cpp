@@ -197,19 +197,25 @@ bool SystemRemove(const std::string& path) {
     return true;
 }
 
+bool SystemCreateFolder(const std::string& path) {
+    std::uint32_t error = 0;
+    if (win32::IsFolderNative(path.c_str()) || win32::IsFileNative(path.c_str())) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    if (!win32::CreateFolderNative(path.c_str(), &error)) {
+        SetLastError(error);
+        return false;
+    }
+    return true;
+}
+
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds) {
     for (const std::string& name : win32::FileNamesIn(folder.c_str(), olderThanSeconds)) {
         if (!wanted(name)) continue;
         std::uint32_t error = 0;
         win32::DeleteNative((folder + "\\" + name).c_str(), &error);
     }
-}
-
-bool SystemMakeFolder(const std::string& path) {
-    std::uint32_t error = 0;
-    if (win32::CreateFolderNative(path.c_str(), &error)) return true;
-    SetLastError(error != 0 ? error : ERROR_DIRECTORY);
-    return false;
 }
 
 std::vector<std::string> SystemFileNames(const std::string& folder) { return win32::FileNamesIn(folder.c_str()); }

@@ -18,7 +18,8 @@ set(tool_program -Wl,--start-group ${app_libraries} pintaloo_resources pintaloo_
 add_executable(pintaloo-page
   ${tools}/pintaloo-page/main.cpp ${tools}/pintaloo-page/page_tool.cpp ${tools}/pintaloo-page/line_art.cpp
   ${tools}/pintaloo-page/page_image_files.cpp ${tools}/pintaloo-page/grey_picture.cpp
-  ${tools}/pintaloo-page/png_encoder.cpp ${tools}/pintaloo-page/win32/picture_decoder_wic.cpp
+  ${tools}/pintaloo-page/png_encoder.cpp ${tools}/pintaloo-page/page_history_commands.cpp
+  ${tools}/pintaloo-page/win32/picture_decoder_wic.cpp
   ${tools}/pintaloo-page/win32/path_kind.cpp ${root}/app/static_objects.cpp)
 target_compile_definitions(pintaloo-page PRIVATE UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 target_link_libraries(pintaloo-page PRIVATE ${tool_program} windowscodecs ole32 uuid)
