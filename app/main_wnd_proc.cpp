@@ -96,6 +96,8 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case IDM_PRINT: {
+        // Printing is where memory and the print system fail most; the colouring is on disk first.
+        if (ScreenState == MainScreen) SaveCurrentPage();
         CPrinter job(window, "Math Pintaloo: Printing", BusyPattern{BeginBusy, EndBusy});
         SetFocus(window);
         return 1;

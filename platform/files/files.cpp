@@ -245,6 +245,21 @@ BOOL DeleteFileA(LPCSTR path) {
     return platform::core::SystemRemove(hostPath) ? TRUE : FALSE;
 }
 
+DWORD GetFileAttributesA(LPCSTR path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const platform::core::Entry entry = platform::core::SystemLookUp(HostPath(path));
+    switch (entry.kind) {
+        case platform::core::EntryKind::Missing: SetLastError(ERROR_FILE_NOT_FOUND); return INVALID_FILE_ATTRIBUTES;
+        case platform::core::EntryKind::Folder: return FILE_ATTRIBUTE_DIRECTORY;
+        case platform::core::EntryKind::Other: return FILE_ATTRIBUTE_DEVICE;
+        case platform::core::EntryKind::File: break;
+    }
+    return entry.ownerMayWrite ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
 bool platform::EnsureFolder(LPCSTR path) {
     if (path == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
