@@ -232,9 +232,14 @@
     for (let i = 0; i < bytes.length; i += 7) h = Math.imul(h ^ bytes[i], 16777619);
     return bytes.length + ":" + (h >>> 0);
   }
+  // A stopped or replaced effect fades out over 8 ms: stopped dead mid-wave it would click.
+  const EFFECT_FADE_SECONDS = 0.008;
   function stopEffect() {
     if (effect && effect.source) {
-      try { effect.source.stop(); } catch (_) { /* ended already */ }
+      const t = audio.currentTime;
+      effect.gain.gain.setValueAtTime(1, t);
+      effect.gain.gain.linearRampToValueAtTime(0, t + EFFECT_FADE_SECONDS);
+      try { effect.source.stop(t + EFFECT_FADE_SECONDS + 0.002); } catch (_) { /* ended already */ }
     }
     effect = null;
   }
@@ -249,7 +254,9 @@
       const source = audio.createBufferSource();
       source.buffer = buffer;
       source.loop = loop;
-      source.connect(effects);
+      request.gain = audio.createGain();
+      source.connect(request.gain);
+      request.gain.connect(effects);
       source.onended = () => { if (effect === request) effect = null; };
       request.source = source;
       source.start();
@@ -346,6 +353,8 @@
     },
     ended(code) {
       syncOut();
+      // Nothing sounds after the end: the audio is let go once the last notes' release is over.
+      if (audio) setTimeout(() => audio.close().catch(() => {}), 500);
       document.body.classList.remove("running");
       message("Pintaloo has closed. Reload the page to colour again.");
     },
@@ -356,7 +365,7 @@
   function loadMusic() {
     const script = document.createElement("script");
     script.src = assets["pintaloo-music.js"];
-    script.onload = () => { if (audio && window.PintalooMusic) window.PintalooMusic.attach(audio); };
+    script.onload = () => { if (audio && window.PintalooMusic) window.PintalooMusic.attach(audio, mix); };
     document.head.appendChild(script);
   }
 
