@@ -370,6 +370,41 @@ TEST(BuiltInSynthTest, MixingSaturatesInsteadOfWrapping) {
     EXPECT_FALSE(wrapped);
 }
 
+// The song's restart resets the synthesizer from a timer tick, right after its last notes: those
+// notes sound at their times, before the reset, instead of being dropped for the coming reset (the
+// program stopping the music from its window thread still silences what is queued at once).
+struct LastNotesThenReset {
+    platform::midi::BuiltInSynth* synth;
+    std::atomic<bool> done{false};
+};
+void PostLastNotesThenReset(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<LastNotesThenReset*>(user);
+    if (t->done.exchange(true)) return;
+    t->synth->Post(0x7F3C90);
+    t->synth->PostReset();
+}
+
+TEST(BuiltInSynthTest, ARestartsResetFromATickComesAfterTheSongsLastNotes) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::SynthOptions options = TestSynth(&clock);
+    options.latencyUs = 60'000;
+    platform::midi::BuiltInSynth synth(options);
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int64_t> onsets;
+    synth.RecordOnsets(&onsets);
+    std::vector<std::int16_t> out;
+    RenderBuffers(synth, &clock, 1, &out);
+    LastNotesThenReset tick{&synth};
+    platform::midi::ThreadTimer timer;
+    const UINT id = timer.SetEvent(1, PostLastNotesThenReset, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    for (int i = 0; i < 200 && !tick.done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    timer.KillEvent(id);
+    ASSERT_TRUE(tick.done);
+    RenderBuffers(synth, &clock, 20, &out);
+    EXPECT_EQ(onsets.size(), 1u) << "the song's last note was dropped for the restart's reset";
+}
+
 // 512 frames at 44.1 kHz, in microseconds (rounded up).
 constexpr std::int64_t kBufferUs = 11610;
 
