@@ -129,6 +129,38 @@ TEST(ThreadTimerTest, TickCancelsItsOwnTimerAndSetsANewOne) {
     timer.KillEvent(again);
 }
 
+// The song's restart sets its new timer from inside a tick that may have run late (and spent time
+// loading the file): the new timer keeps the old one's schedule, so the restart adds no delay.
+struct RestartingTick {
+    platform::midi::ThreadTimer* timer = nullptr;
+    std::atomic<int> calls{0};
+    std::atomic<std::int64_t> restartDueUs{-1}, firstDueAfterUs{-1};
+    std::atomic<UINT> newId{0};
+};
+void RestartingCallback(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<RestartingTick*>(user);
+    if (++t->calls == 1) {
+        t->restartDueUs = platform::midi::TickDueMicros();
+        std::this_thread::sleep_for(8ms);  // the tick's own work, late
+        t->timer->KillEvent(id);
+        t->newId = t->timer->SetEvent(1, RestartingCallback, user, TIME_PERIODIC);
+    } else if (t->firstDueAfterUs < 0) {
+        t->firstDueAfterUs = platform::midi::TickDueMicros();
+    }
+}
+
+TEST(ThreadTimerTest, ATimerSetFromATickKeepsThatTicksSchedule) {
+    platform::midi::ThreadTimer timer;
+    RestartingTick tick;
+    tick.timer = &timer;
+    timer.SetEvent(1, RestartingCallback, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    auto until = std::chrono::steady_clock::now() + 2s;
+    while (tick.firstDueAfterUs < 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_GE(tick.firstDueAfterUs.load(), 0);
+    EXPECT_EQ(tick.firstDueAfterUs - tick.restartDueUs, 1000) << "the new timer counts from when the tick ran";
+    timer.KillEvent(tick.newId);
+}
+
 // A tick that holds the timer thread far longer than the period: after it, the schedule starts
 // afresh instead of firing every missed tick at once.
 struct StallingTick {
