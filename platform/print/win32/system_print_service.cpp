@@ -10,7 +10,7 @@
 #include "platform/print/pdf_document.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/system_print_service.h"
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "platform/print/win32/native_print.h"
 
 namespace platform::print {
