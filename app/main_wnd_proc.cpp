@@ -1,7 +1,9 @@
 // The main window's procedure: routes every message to its handler.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
+#include "app/page_undo.h"
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
@@ -94,6 +96,8 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case IDM_PRINT: {
+        // Printing is where memory and the print system fail most; the colouring is on disk first.
+        if (ScreenState == MainScreen) SaveCurrentPage();
         CPrinter job(window, "Math Pintaloo: Printing", BusyPattern{BeginBusy, EndBusy});
         SetFocus(window);
         return 1;
@@ -113,6 +117,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         return OnNextPage(window);
     case IDM_OK:
         return OnIntroOk(window);
+    case IDM_UNDO:
+        return OnUndo(window);
+    case IDM_REDO:
+        return OnRedo(window);
     default:
         return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
     }
@@ -185,10 +193,13 @@ int OnIntroOk(HWND window) {
 int OnClear(HWND window) {
     LoadPages& pages = LoadPages::Instance();
     if (!pages.HasPage() || pages.IsCleared()) return 0;
+    const std::vector<BYTE> before = PagePixelsNow();
     BeginBusy(window);
     pages.ClearPicDib(window);
     EndBusy(window);
+    RecordPageChange(ChangeKind::Clear, before);
     pages.MarkCleared();
+    NotePageChanged();
     SetFocus(window);
     return 0;
 }
@@ -232,6 +243,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (InputLocked == 1 || OperationRunning()) return 0;
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
+        // Quiet ticks keep the colouring on disk; after Quit or a close the page is saved already.
+        if (ScreenState == MainScreen && !SavedForClose && !OperationRunning()) SaveChangedPageWhenDue();
         return 0;
     case WM_MOUSEMOVE:
         if (InputLocked == 1) return 0;

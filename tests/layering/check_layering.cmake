@@ -7,7 +7,7 @@
 # Inside platform/, each service keeps its internals to itself: the other services, the hosts and
 # the tools include a service's own headers only through its public header, platform/<service>/
 # public.h, or, for a system part's, platform/<service>/<system>/public.h (the application's headers,
-# platform/*.h, are everyone's). core/, the host interface and the handle table every service is
+# platform/*.h, are everyone's; platform/<service>.h belongs to its service). core/, the host interface and the handle table every service is
 # built on, is open to all; the hosts (sdl/, headless/, null/, win32/, web/) are used only by tools
 # and tests. Tests look inside what they test (tests/, and the Windows tests in platform/win32/tests/).
 # Run as: cmake -DROOT=<source tree> -P check_layering.cmake
@@ -56,6 +56,8 @@ foreach(folder ${folders})
       if(where MATCHES "/tests/")
         set(tests TRUE)
       endif()
+    elseif(folder STREQUAL "platform" AND where MATCHES "^platform/([a-z_0-9]+)\\.h$")
+      set(owner ${CMAKE_MATCH_1})  # the service's header for the program (platform/files.h: files/)
     endif()
     foreach(line ${includes})
       if(folder STREQUAL "platform" AND NOT tests)

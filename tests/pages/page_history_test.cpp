@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pages/page_history.h"
+#include "pages/page_history_store.h"
 #include "tests/pages/page_fixture.h"
 
 namespace {
@@ -298,6 +299,26 @@ TEST_F(PageHistoryTest, AStepLargerThanTheBudgetLeavesAnEmptyHistory) {
     EXPECT_LE(history.FileBytes(), PageHistory::kMaxFileBytes);
     EXPECT_EQ(history.Steps(), 0u);
     EXPECT_FALSE(history.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageHistoryPath, LiesInAFolderBesideThePage) {
+    const struct {
+        const char* page;
+        const char* history;
+    } cases[] = {
+        {".\\SaveQZ20\\p0001.q20", ".\\SaveQZ20\\.history\\p0001.undo"},
+        {"SaveQZ20/p0007.q20", "SaveQZ20/.history/p0007.undo"},
+        {"/home/anna/.local/share/pintaloo/SaveQZ20/p0000.q20", "/home/anna/.local/share/pintaloo/SaveQZ20/.history/p0000.undo"},
+        {"C:\\Users\\anna\\AppData\\Roaming\\Pintaloo\\SaveQZ20\\p0025.q20",
+         "C:\\Users\\anna\\AppData\\Roaming\\Pintaloo\\SaveQZ20\\.history\\p0025.undo"},
+        {"p0003.q20", ".\\.history\\p0003.undo"},
+        {"pages.v2/page", "pages.v2/.history/page.undo"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HistoryPathFor(c.page), c.history) << c.page;
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 # the like). Those files talk to the others only through the plain C++ seam headers.
 # Run as: cmake -DROOT=<the source tree, which holds platform/> [-DSCAN=<folder to look at,
 #   ROOT/platform by default>] [-DPLAIN=<platform headers known to declare none of those names,
-#   ,-separated>] -P check_seam.cmake
+#   ;-separated>] -P check_seam.cmake
 cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
-string(REPLACE "," ";" PLAIN "${PLAIN}")
 if(NOT SCAN)
   set(SCAN ${ROOT}/platform)
 endif()
