@@ -29,7 +29,7 @@ target_link_libraries(pintaloo-page PRIVATE ${tool_program} windowscodecs ole32 
 
 add_executable(pintaloo-midi
   ${tools}/pintaloo-midi/main.cpp ${tools}/pintaloo-midi/song_check.cpp
-  ${tools}/pintaloo-midi/render_unavailable.cpp ${root}/app/static_objects.cpp)
+  ${tools}/pintaloo-midi/win32/render_unavailable.cpp ${root}/app/static_objects.cpp)
 target_link_libraries(pintaloo-midi PRIVATE ${tool_program})
 
 set_target_properties(pintaloo-page pintaloo-midi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
