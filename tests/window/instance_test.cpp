@@ -131,3 +131,40 @@ TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds)
     Wait(first.pid, 5);
     EXPECT_EQ(std::system(("rm -rf " + planted + " " + planted + ".1").c_str()), 0);
 }
+
+// Every fallback folder under /tmp made first by another account, with neither HOME nor
+// XDG_RUNTIME_DIR (and nobody's own home not there): no marker or channel can be had, yet two copies
+// in one working folder still never run at once.
+TEST(SingleInstance, WithEveryFallbackFolderTakenTwoCopiesStillNeverShareAWorkingFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two accounts";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+    const std::string usual = "/tmp/pintaloo-65534";
+    std::vector<std::string> planted;
+    for (int other = 0; other <= 8; ++other) planted.push_back(other == 0 ? usual : usual + "." + std::to_string(other));
+    struct stat info {};
+    for (const std::string& folder : planted)
+        if (lstat(folder.c_str(), &info) == 0) GTEST_SKIP() << folder << " exists already";
+    for (const std::string& folder : planted) {
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    }
+    std::string copies = "/tmp/pintaloo-probe-XXXXXX";
+    ASSERT_NE(mkdtemp(copies.data()), nullptr);
+    const RemovedAtEnd removedCopies{copies};
+    ASSERT_EQ(chmod(copies.c_str(), 0755), 0);
+    const std::string probe = copies + "/instance_probe";
+    ASSERT_EQ(std::system(("cp " + std::string(INSTANCE_PROBE) + " " + probe).c_str()), 0);
+    const std::vector<const char*> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                               "env", "-u", "HOME", "-u", "XDG_RUNTIME_DIR", probe.c_str()};
+    Child first = Spawn(copies, asNobody);
+    ASSERT_GT(first.pid, 0);
+    EXPECT_EQ(Line(first.out), "first");
+    Child second = Spawn(copies, asNobody);
+    ASSERT_GT(second.pid, 0);
+    EXPECT_NE(Line(second.out), "first") << "both copies ran at once";
+    EXPECT_GE(Wait(second.pid, 10), 0) << "the second copy did not end";
+    kill(first.pid, SIGTERM);
+    Wait(first.pid, 5);
+    for (const std::string& folder : planted) rmdir(folder.c_str());
+}
+
