@@ -1,6 +1,7 @@
 // The main window's procedure: routes every message to its handler.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
 #include "app/page_undo.h"
 #include "diag/log.h"
@@ -106,6 +107,8 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case IDM_PRINT: {
+        // Printing is where memory and the print system fail most; the colouring is on disk first.
+        if (ScreenState == MainScreen) SaveCurrentPage();
         CPrinter job(window, "Math Pintaloo: Printing", BusyPattern{BeginBusy, EndBusy});
         SetFocus(window);
         return 1;
@@ -207,6 +210,7 @@ int OnClear(HWND window) {
     EndBusy(window);
     RecordPageChange(ChangeKind::Clear, before);
     pages.MarkCleared();
+    NotePageChanged();
     SetFocus(window);
     return 0;
 }
@@ -250,6 +254,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (InputLocked == 1 || OperationRunning()) return 0;
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
+        // Quiet ticks keep the colouring on disk; after Quit or a close the page is saved already.
+        if (ScreenState == MainScreen && !SavedForClose && !OperationRunning()) SaveChangedPageWhenDue();
         return 0;
     case WM_MOUSEMOVE:
         if (InputLocked == 1) return 0;

@@ -109,8 +109,24 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
 
 void platform::RemoveStaleTemporaries(LPCSTR folder) {
     if (folder == nullptr) return;
-    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName);
+    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName, kStaleTemporaryAgeSeconds);
 }
+
+platform::WorkFolderHold platform::HoldWorkFolder() {
+    switch (platform::core::SystemHoldWorkFolder()) {
+    case platform::core::FolderHold::Held: return WorkFolderHold::Held;
+    case platform::core::FolderHold::HeldByAnother: return WorkFolderHold::HeldByAnother;
+    default: return WorkFolderHold::Unsupported;
+    }
+}
+
+void platform::ReleaseWorkFolder() { platform::core::SystemReleaseWorkFolder(); }
+
+std::string platform::WhyCannotOpen(LPCSTR path) {
+    return path == nullptr ? std::string() : platform::core::SystemWhyUnopenable(HostPath(path));
+}
+
+std::string platform::HomeOwnerNotice() { return platform::core::SystemHomeNotice(); }
 
 HFILE _lopen(LPCSTR path, int mode) {
     const int access = mode & 0x3;
@@ -227,6 +243,21 @@ BOOL DeleteFileA(LPCSTR path) {
         return FALSE;
     }
     return platform::core::SystemRemove(hostPath) ? TRUE : FALSE;
+}
+
+DWORD GetFileAttributesA(LPCSTR path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const platform::core::Entry entry = platform::core::SystemLookUp(HostPath(path));
+    switch (entry.kind) {
+        case platform::core::EntryKind::Missing: SetLastError(ERROR_FILE_NOT_FOUND); return INVALID_FILE_ATTRIBUTES;
+        case platform::core::EntryKind::Folder: return FILE_ATTRIBUTE_DIRECTORY;
+        case platform::core::EntryKind::Other: return FILE_ATTRIBUTE_DEVICE;
+        case platform::core::EntryKind::File: break;
+    }
+    return entry.ownerMayWrite ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
 bool platform::EnsureFolder(LPCSTR path) {

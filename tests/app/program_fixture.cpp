@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"

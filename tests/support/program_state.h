@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
 #include "app/single_instance_guard.h"
 #include "diag/log.h"
@@ -30,6 +31,7 @@ inline void ResetProgramState() {
     TheMusicController.ResetForTests();
     ResetAppGlobalsForTests();
     PageSequence::ResetForTests();
+    ResetPageAutosave();
     LoadPages::ResetForTests();
     ResetDialogStateForTests();
     ResetButtonsForTests();

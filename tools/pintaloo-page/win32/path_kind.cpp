@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "tools/pintaloo-page/path_kind.h"
 
 PathKind LookUpPath(const char* path, std::string& error) {
@@ -14,3 +14,6 @@ PathKind LookUpPath(const char* path, std::string& error) {
         default: error = std::strerror(ENOENT); return PathKind::Missing;
     }
 }
+
+// The lookup above already takes a link for a device, so an output link is refused as one.
+PathKind LookUpOutputPath(const char* path, std::string& error) { return LookUpPath(path, error); }

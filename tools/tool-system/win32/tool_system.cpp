@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/files/win32/native_files.h"
-#include "platform/files/win32/work_folder.h"
+#include "platform/files/win32/public.h"
 #include "tools/tool-system/tool_system.h"
 
 std::vector<std::string> ToolArguments(int argc, char** argv) {
@@ -32,6 +31,11 @@ void UseUnchangedStreams() {
 }
 
 void ReportFailedWritesInsteadOfEnding() {}
+
+std::string WorkFolderPages() {
+    const std::string work = platform::win32::UserWorkFolder();
+    return work.empty() ? "" : work + "\\SaveQZ20\\";
+}
 
 void SeedWorkFolderWhenMissing() {
     const std::string work = platform::win32::UserWorkFolder();
