@@ -213,8 +213,14 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsSaidInOneLine) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(said.rfind("pintaloo: settings: ", 0), 0u) << said;
-        std::error_code ignored;
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all, ignored);
+        // Only the unreadable file is given its rights back: a case may have left a link to a device
+        // here, and setting rights through it (as root) would change the device for the whole machine.
+        if (c.asAnOwner) {
+            std::error_code ignored;
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow,
+                                         ignored);
+        }
     }
 }
 
