@@ -252,6 +252,15 @@ rw_other_window() {
     xdotool windowfocus "$other"
 }
 
+# rw_unsave_page1 FILLED: once the quiet-moment save has written page 1 with the fill at FILLED, puts
+# the page file back as it was, so what follows (a signal, a close, a lost display) must write the
+# fill again itself for the scenario's last check to hold.
+rw_unsave_page1() {
+    sleep 2
+    rw_check "the fill saved a second after it" file "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$1,29"
+    cp "$RW_SEED_PAGE" "$RW_WORK/SaveQZ20/p0001.q20"
+}
+
 # rw_first_fill: from the intro to page 1 with one fill in colour 29, checked on the screen; the
 # filled point is in RW_FILLED.
 rw_first_fill() {
