@@ -252,24 +252,32 @@ rw_other_window() {
     xdotool windowfocus "$other"
 }
 
-# rw_unsave_page1 FILLED: once the quiet-moment save has written page 1 with the fill at FILLED, puts
-# the page file back as it was, so what follows (a signal, a close, a lost display) must write the
-# fill again itself for the scenario's last check to hold.
+# rw_unsave_page1 FILLED [FILE]: once the quiet-moment save has written page 1 (FILE, the working
+# folder's by default) with the fill at FILLED, puts the page file back as it was, so what follows (a
+# signal, a close, a lost display, the end of the session) must write the fill again itself for the
+# scenario's last check to hold.
 rw_unsave_page1() {
+    local file=${2:-$RW_WORK/SaveQZ20/p0001.q20}
     sleep 2
-    rw_check "the fill saved a second after it" file "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$1,29"
-    cp "$RW_SEED_PAGE" "$RW_WORK/SaveQZ20/p0001.q20"
+    rw_check "the fill saved a second after it" file "$file" "$RW_SEED_PAGE" 0 "fill:$1,29"
+    cp "$RW_SEED_PAGE" "$file"
 }
 
-# rw_first_fill: from the intro to page 1 with one fill in colour 29, checked on the screen; the
-# filled point is in RW_FILLED.
+# rw_fill_on_page1 SECONDS X,Y: the program just started; the intro (given SECONDS to show), Enter,
+# page 1, and one fill in colour 29 at X,Y, each checked on the screen.
+rw_fill_on_page1() {
+    rw_expect intro "$1" covered @
+    rw_key Return
+    rw_expect page1 20 page @ "$RW_SEED_PAGE"
+    rw_click ${2/,/ }
+    rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$2,29"
+}
+
+# rw_first_fill: starts the program and fills on page 1 (rw_fill_on_page1); the filled point is in
+# RW_FILLED.
 rw_first_fill() {
     rw_areas 1
     RW_FILLED=${RW_AREAS[0]}
     rw_start
-    rw_expect intro 20 covered @
-    rw_key Return
-    rw_expect page1 20 page @ "$RW_SEED_PAGE"
-    rw_click ${RW_FILLED/,/ }
-    rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$RW_FILLED,29"
+    rw_fill_on_page1 20 "$RW_FILLED"
 }

@@ -7,16 +7,8 @@ wn_setup session-end
 rw_areas 1
 a=${RW_AREAS[0]}
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
-# The fill reaches the file at a quiet moment a second after it; the file is then put back as it
-# was, so only the end of the session can write the fill again.
-sleep 2
-rw_check "the fill saved a second after it" file "$WN_APPDATA/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29"
-cp "$RW_SEED_PAGE" "$WN_APPDATA/SaveQZ20/p0001.q20"
+rw_fill_on_page1 30 "$a"
+rw_unsave_page1 "$a" "$WN_APPDATA/SaveQZ20/p0001.q20"
 wineboot --end-session --force >"$RW_ART/end-session.log" 2>&1
 rw_ends_within 20 || rw_fail "the program still runs 20 s after the session ended"
 RW_PID=""

@@ -11,16 +11,8 @@ rw_areas 2
 a=${RW_AREAS[0]} b=${RW_AREAS[1]}
 page="$WN_APPDATA/SaveQZ20/p0001.q20"
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
-# The fill reaches the file at a quiet moment a second after it; the file is then put back as it
-# was, so only the question can write the fill again.
-sleep 2
-rw_check "the fill saved a second after it" file "$page" "$RW_SEED_PAGE" 0 "fill:$a,29"
-cp "$RW_SEED_PAGE" "$page"
+rw_fill_on_page1 30 "$a"
+rw_unsave_page1 "$a" "$page"
 
 "$(wn_loader "$query_tool")" "$query_tool" >"$RW_ART/query.log" 2>&1
 code=$?
