@@ -122,7 +122,8 @@ window.PintalooStore = (function () {
       for (const path of removes) store.delete(path);
       if (transaction.commit) transaction.commit();
     } catch (err) {
-      giveUp(err);
+      // A transaction the browser aborted says why; the write that found it ended says only that.
+      giveUp((transaction && transaction.error) || err);
     }
   }
 
