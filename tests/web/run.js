@@ -38,6 +38,7 @@ async function main() {
     session: require("./scenarios/session.js"),
     update: require("./scenarios/update.js"),
     firstvisit: require("./scenarios/firstvisit.js"),
+    device: require("./scenarios/device.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);
