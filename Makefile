@@ -3,8 +3,9 @@ BUILD ?= build
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
-# What a family runs: the program, its two tools, its pages, song and icons.
-PRODUCT = pintaloo pintaloo-page pintaloo-midi pintaloo_data pintaloo_icons pintaloo_man
+# What a family runs (the programs, the pages, song, icons and man pages) is the one list in
+# packaging/product.cmake: the install rules and the package use it too.
+PRODUCT = pintaloo_product
 
 .PHONY: run-deps test-deps bench-deps deb-deps product build run test bench install uninstall deb clean
 

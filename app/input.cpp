@@ -2,6 +2,7 @@
 // pressed for a moment and posts the command the button would send.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_undo.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
 #include "pages/screen_geometry.h"
@@ -15,6 +16,8 @@ constexpr DWORD kPulseMs = 125;
 enum CommandRow { OkRow = 0, QuitRow, PrintRow, ClearRow, InfoRow, UpRow, DownRow };
 
 void PostCommand(HWND window, int id) { PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+bool KeyIsDown(UINT key) { return (GetKeyState(static_cast<int>(key)) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -89,6 +92,16 @@ int OnKeyDown(HWND window, WPARAM key) {
             PostCommand(window, IDM_DNARR);
         }
         break;
+    case VK_BACK:
+        if (ScreenState == MainScreen) PostCommand(window, IDM_UNDO);
+        break;
+    case 'Z':
+        if (ScreenState == MainScreen && KeyIsDown(VK_CONTROL))
+            PostCommand(window, KeyIsDown(VK_SHIFT) ? IDM_REDO : IDM_UNDO);
+        break;
+    case 'Y':
+        if (ScreenState == MainScreen && KeyIsDown(VK_CONTROL)) PostCommand(window, IDM_REDO);
+        break;
     default:
         break;
     }
@@ -111,9 +124,11 @@ int OnLeftButtonDown(HWND window, LPARAM position) {
     int y = static_cast<int>(HIWORD(static_cast<std::uintptr_t>(position))) - layout::kPageTop;
     LoadPages& pages = LoadPages::Instance();
     if (!pages.IsPointOnDIBFillLocation(x, y, ColourIndex)) return 0;
+    const std::vector<BYTE> before = PagePixelsNow();
     BeginBusy(window);
     pages.FillPicDib(window, x, y, ColourIndex);
     EndBusy(window);
+    RecordPageChange(ChangeKind::Fill, before);
     pages.MarkPainted();
     SetFocus(window);
     return 0;

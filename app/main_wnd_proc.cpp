@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
+#include "app/page_undo.h"
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
@@ -94,6 +95,8 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case IDM_PRINT: {
+        // Printing is where memory and the print system fail most; the colouring is on disk first.
+        if (ScreenState == MainScreen) SaveCurrentPage();
         CPrinter job(window, "Math Pintaloo: Printing", BusyPattern{BeginBusy, EndBusy});
         SetFocus(window);
         return 1;
@@ -113,6 +116,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         return OnNextPage(window);
     case IDM_OK:
         return OnIntroOk(window);
+    case IDM_UNDO:
+        return OnUndo(window);
+    case IDM_REDO:
+        return OnRedo(window);
     default:
         return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
     }
@@ -185,9 +192,11 @@ int OnIntroOk(HWND window) {
 int OnClear(HWND window) {
     LoadPages& pages = LoadPages::Instance();
     if (!pages.HasPage() || pages.IsCleared()) return 0;
+    const std::vector<BYTE> before = PagePixelsNow();
     BeginBusy(window);
     pages.ClearPicDib(window);
     EndBusy(window);
+    RecordPageChange(ChangeKind::Clear, before);
     pages.MarkCleared();
     SetFocus(window);
     return 0;

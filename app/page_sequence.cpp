@@ -4,6 +4,7 @@
 
 #include "app/app_globals.h"
 #include "diag/log.h"
+#include "app/page_undo.h"
 #include "pages/load_pages.h"
 #include "pages/page_file_writer.h"
 #include "screen/frame_bitmaps.h"
@@ -111,7 +112,10 @@ void LoadFirstLoadablePage() {
     LoadPages& pages = LoadPages::Instance();
     for (int tried = 0; tried < kPageCount; ++tried) {
         if (tried > 0) PageSequence::Instance().Next();
-        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) return;
+        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) {
+            LoadHistoryOfPage(PagePaths[PageSequence::PageIndex]);
+            return;
+        }
     }
     // Every page tried once: the search stopped where it began.
     PageSequence::Instance().Next();
@@ -122,7 +126,10 @@ void StepToLoadablePage(int direction) {
     LoadPages& pages = LoadPages::Instance();
     for (int steps = 0; steps < kPageCount; ++steps) {
         Step(direction);
-        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) return;
+        if (pages.LoadCOL(PagePaths[PageSequence::PageIndex])) {
+            LoadHistoryOfPage(PagePaths[PageSequence::PageIndex]);
+            return;
+        }
     }
     if (!pages.HasPage()) WarnNoPages();
 }
@@ -130,7 +137,11 @@ void StepToLoadablePage(int direction) {
 int SaveCurrentPage(SaveFailureReport report) {
     LoadPages& pages = LoadPages::Instance();
     const char* path = PagePaths[PageSequence::PageIndex];
-    if (pages.SaveBMP(path)) return 1;
+    if (pages.SaveBMP(path)) {
+        // The history goes with the page it belongs to, or not at all.
+        SaveHistoryOfPage(path);
+        return 1;
+    }
     if (pages.HasPage()) ReportFailedSave(path, GetLastError(), report);  // without a page nothing was lost
     return 0;
 }

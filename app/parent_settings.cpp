@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diag/log.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/midi.h"
 #include "platform/shell.h"
@@ -14,6 +15,26 @@ namespace {
 // A settings file holds three short lines; anything far bigger is not one.
 constexpr long kMaxSettingsBytes = 4096;
 constexpr const char* kSettingsFile = "/pintaloo/settings";
+
+// What the file holds, fit for a terminal and the log: a control byte (an escape sequence's start,
+// a NUL) is shown as \xNN, a tab as \t; everything else, UTF-8 included, as it is.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -36,7 +57,7 @@ bool ApplySetting(std::string_view key, std::string_view value, ParentSettings& 
         if (value == "on") settings.Music = true;
         else if (value == "off") settings.Music = false;
         else {
-            reason = "music must be on or off, not \"" + std::string(value) + "\"";
+            reason = "music must be on or off, not \"" + Shown(value) + "\"";
             return false;
         }
         return true;
@@ -45,11 +66,11 @@ bool ApplySetting(std::string_view key, std::string_view value, ParentSettings& 
                    : key == "effects-volume" ? &settings.EffectsVolume
                                              : nullptr;
     if (!percent) {
-        reason = "unknown setting \"" + std::string(key) + "\"";
+        reason = "unknown setting \"" + Shown(key) + "\"";
         return false;
     }
     if (!ParsePercent(value, *percent)) {
-        reason = std::string(key) + " must be a number from 0 to 100, not \"" + std::string(value) + "\"";
+        reason = Shown(key) + " must be a number from 0 to 100, not \"" + Shown(value) + "\"";
         return false;
     }
     return true;
@@ -66,37 +87,69 @@ void Report(const std::string& text) {
     LogMessage("%s\n", line.c_str());
 }
 
-// The whole file, or false when it is missing or cannot be read; damaged says it was there but unfit.
-bool ReadSettingsFile(const std::string& path, std::string& text, bool& damaged) {
-    damaged = false;
+// What became of reading the settings file: read into text, not there (the defaults, and nothing to
+// say), or refused with the reason.
+enum class SettingsRead { Read, Missing, Refused };
+
+// Why a file that is there could not be opened: _lopen refuses anything but a regular file and a
+// file that may not be read alike.
+std::string WhyNotOpened(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "cannot be read";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a folder, not a settings file";
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return "is not a regular file (a named pipe, a device, a socket or a link)";
+    return "may not be read (permission denied)";
+}
+
+SettingsRead ReadSettingsFile(const std::string& path, std::string& text, std::string& why) {
     HFILE file = _lopen(path.c_str(), OF_READ);
-    if (file == HFILE_ERROR) return false;
+    if (file == HFILE_ERROR) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return SettingsRead::Missing;
+        why = WhyNotOpened(path);
+        return SettingsRead::Refused;
+    }
     std::vector<char> buffer(kMaxSettingsBytes + 1);
     const long got = _hread(file, buffer.data(), static_cast<long>(buffer.size()));
     _lclose(file);
-    if (got < 0 || got > kMaxSettingsBytes) {
-        damaged = true;
-        return false;
+    if (got < 0) {
+        why = "cannot be read";
+        return SettingsRead::Refused;
+    }
+    if (got > kMaxSettingsBytes) {
+        why = "is larger than " + std::to_string(kMaxSettingsBytes) + " bytes, not a settings file";
+        return SettingsRead::Refused;
     }
     text.assign(buffer.data(), static_cast<std::size_t>(got));
-    return true;
+    return SettingsRead::Read;
 }
 
 }  // namespace
 
-bool ParseParentSettings(std::string_view text, ParentSettings& settings, std::string& reason) {
+bool ParseParentSettings(std::string_view text, ParentSettings& settings, std::string& reason, std::string* note) {
     ParentSettings read = settings;
+    // Notepad starts a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
+    bool noted = false;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        std::string_view whole = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
+        if (const auto nul = whole.find('\0'); nul != std::string_view::npos) {
+            whole = whole.substr(0, nul);
+            if (note != nullptr && !noted) {
+                *note = "line " + std::to_string(lineNumber) + ": a NUL byte ends the line; the rest of it is left out";
+                noted = true;
+            }
+        }
+        const std::string_view line = Trim(whole);
         if (line.empty() || line.front() == '#') continue;
         const auto equals = line.find('=');
         std::string why;
         if (equals == std::string_view::npos) {
-            why = "\"" + std::string(line) + "\" is not of the form key=value";
+            why = "\"" + Shown(line) + "\" is not of the form key=value";
         } else if (ApplySetting(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), read, why)) {
             continue;
         }
@@ -138,18 +191,25 @@ bool ApplyProgramOptions(std::string_view commandLine, ParentSettings& settings,
 ParentSettings LoadParentSettings(const char* commandLine) {
     ParentSettings settings;
     char folder[260] = {};
-    if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, folder) == S_OK) {
+    const HRESULT found = SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
+    if (found == S_OK) {
         const std::string path = std::string(folder) + kSettingsFile;
         std::string text;
-        std::string reason;
-        bool damaged = false;
-        if (ReadSettingsFile(path, text, damaged)) {
-            if (!ParseParentSettings(text, settings, reason)) {
-                Report("settings: " + path + ": " + reason + "; the file is ignored");
+        std::string why;
+        switch (ReadSettingsFile(path, text, why)) {
+            case SettingsRead::Read: {
+                std::string note;
+                if (!ParseParentSettings(text, settings, why, &note))
+                    Report("settings: " + Shown(path) + ": " + why + "; the file is ignored");
+                else if (!note.empty())
+                    Report("settings: " + Shown(path) + ": " + note);
+                break;
             }
-        } else if (damaged) {
-            Report("settings: " + path + " cannot be read or is not a settings file; it is ignored");
+            case SettingsRead::Refused: Report("settings: " + Shown(path) + " " + why + "; it is ignored"); break;
+            case SettingsRead::Missing: break;
         }
+    } else if (found == E_FILENAME_EXCED_RANGE) {
+        Report("settings: the settings folder's path is longer than 259 bytes; no settings file is read");
     }
     std::string reason;
     if (commandLine && !ApplyProgramOptions(commandLine, settings, reason)) Report(reason + "; left out");

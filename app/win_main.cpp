@@ -97,6 +97,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (!InstanceGuard.IsFirstInstance(mutexName.c_str())) return 0;
     // Only the copy that runs may clear what a save cut short left: another copy's save may be under way.
     platform::RemoveStaleTemporaries(".\\SaveQZ20");
+    platform::RemoveStaleTemporaries(".\\SaveQZ20\\.history");
     platform::RemoveStaleTemporaries(".");
     const ParentSettings settings = LoadParentSettings(commandLine);
     ApplyParentSettings(settings);

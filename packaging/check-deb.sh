@@ -20,6 +20,7 @@ apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 echo "check-deb: installed in $(( $(date +%s) - start )) s: $(comm -13 <(echo "$before") <(installed) | wc -l) packages, $(( ($(size_kb) - before_kb) / 1024 )) MB"
 dpkg -L pintaloo | sort >/tmp/pintaloo-files
 for path in /usr/bin/pintaloo /usr/bin/pintaloo-page /usr/bin/pintaloo-midi /usr/lib/pintaloo/pintaloo \
+    /usr/lib/pintaloo/pintaloo-seed /usr/lib/pintaloo/data/SaveQZ20/p0000.q20 /usr/lib/pintaloo/data/zirko20.mid \
     /usr/share/man/man6/pintaloo.6.gz /usr/share/doc/pintaloo/copyright /usr/share/applications/pintaloo.desktop; do
     [ -e "$path" ] || fail "the package lacks $path"
 done

@@ -14,7 +14,7 @@ cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINTALOO_TES
     "-DCMAKE_C_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
     "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
     "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now" >/dev/null
-cmake --build "$tree" -j "$(nproc)" --target pintaloo pintaloo-page pintaloo-midi pintaloo_data pintaloo_icons pintaloo_man
+cmake --build "$tree" -j "$(nproc)" --target pintaloo_product
 rm -f "$tree"/pintaloo_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null)
 deb=$(ls "$tree"/pintaloo_*_amd64.deb)

@@ -1,4 +1,4 @@
-# Man pages, the copyright and changelog, and the Debian package (`make deb`, packaging/make-deb.sh).
+# Man pages, the changelog, what is installed (product.cmake) and the Debian package (`make deb`, packaging/make-deb.sh).
 include(GNUInstallDirs)
 set(man_out ${CMAKE_BINARY_DIR}/man)
 set(man_pages pintaloo.6 pintaloo-page.1 pintaloo-midi.1)
@@ -12,7 +12,6 @@ foreach(page ${man_pages})
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/man/${page}
     VERBATIM)
   list(APPEND man_files ${man_out}/${page}.gz)
-  install(FILES ${man_out}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_command(
   OUTPUT ${man_out}/changelog.gz
@@ -20,8 +19,8 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
   VERBATIM)
 add_custom_target(pintaloo_man ALL DEPENDS ${man_files} ${man_out}/changelog.gz)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${man_out}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/product.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pintaloo)

@@ -44,7 +44,11 @@ constexpr DWORD CREATE_NEW = 1;
 constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
@@ -63,6 +67,10 @@ BOOL CloseHandle(HANDLE handle);  // files, mutexes
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+// What is at path, the link itself when it is one: FILE_ATTRIBUTE_NORMAL (with _READONLY when its
+// owner may not write it) for a regular file, _DIRECTORY for a folder, _DEVICE for anything else (a
+// named pipe, a device, a socket, a link); INVALID_FILE_ATTRIBUTES when nothing is there.
+DWORD GetFileAttributesA(LPCSTR path);
 
 namespace platform {
 
@@ -71,6 +79,10 @@ namespace platform {
 // file or link planted beside the page is not written through. The handle, closed with _lclose, and
 // its path in temporary; HFILE_ERROR with the last error.
 HFILE CreateTemporaryBeside(LPCSTR path, std::string& temporary);
+// True when path is a folder: made now, one only its owner can enter (mode 0700), or one already
+// there. A link or a file in its place is refused (ERROR_ACCESS_DENIED), so nothing saved into the
+// folder goes through a link planted there.
+bool EnsureFolder(LPCSTR path);
 // Removes the temporary files CreateTemporaryBeside left in folder when a run was cut short (and a
 // ".tmp" or ".seeding" of an older version), never following a link; only a running first copy may
 // call it, since another copy's save may be under way.

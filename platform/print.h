@@ -79,3 +79,6 @@ int StartDocA(HDC hdc, const DOCINFOA* doc);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
+// Ends the document unprinted. With ERROR_NOT_ENOUGH_MEMORY as the last error the parent is told that
+// the picture was not printed for want of memory; otherwise nothing is shown.
+int AbortDoc(HDC hdc);

@@ -156,6 +156,9 @@ HWND GetFocus();
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+// The state of Ctrl, Shift or Alt as the key messages taken so far left it: the high bit set while
+// the key is down. Other keys read as up.
+SHORT GetKeyState(int key);
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "print/c_printer.h"
 
 #include <cstdint>
+#include <new>
 
 #include "diag/log.h"
 #include "pages/load_pages.h"
@@ -39,7 +40,9 @@ HDC CPrinter::GetPrinterDC(HWND owner) {
     m_printDlg.hwndOwner = owner;
     m_printDlg.nCopies = 1;
     m_printDlg.Flags = kDefaultPass;
-    PrintDlgA(&m_printDlg);
+    ClearLastError();
+    // Short of memory the dialog would only fail again; the parent has been told once.
+    if (!PrintDlgA(&m_printDlg) && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) return nullptr;
     // Without a device mode there is nothing to preset; the dialog still opens.
     if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(m_printDlg.hDevMode))) {
         mode->dmFields |= DM_ORIENTATION;
@@ -75,6 +78,19 @@ void CPrinter::ReleaseDialogBlocks() {
     m_printDlg.hDevNames = nullptr;
 }
 
+bool CPrinter::RenderPage(HDC hdc) {
+    try {
+        RECT picture;
+        GetBitmapRect(&picture);
+        BitmapSizing(&picture);
+        const RECT copy = picture;
+        PrintPicDibBottom(LoadPages::Instance(), hdc, picture, copy);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 int CPrinter::PrintJob(HWND owner, const char* documentName) {
     HDC hdc = GetPrinterDC(owner);
     if (hdc == nullptr) {
@@ -97,12 +113,13 @@ int CPrinter::PrintJob(HWND owner, const char* documentName) {
     } else if (StartPage(hdc) <= 0) {
         LogMessage("CPrinter::CPrinter: StartPage failed");
         failed = true;
-    } else {
-        RECT picture;
-        GetBitmapRect(&picture);
-        BitmapSizing(&picture);
-        const RECT copy = picture;
-        PrintPicDibBottom(LoadPages::Instance(), hdc, picture, copy);
+    } else if (!RenderPage(hdc)) {
+        // A page short of its picture must not go out; the platform tells the parent why.
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        LogLastError();
+        LogMessage("Printer error: out of memory, the document is abandoned");
+        AbortDoc(hdc);
+        failed = true;
     }
     ClearLastError();
     if (EndPage(hdc) > 0) {
@@ -113,8 +130,10 @@ int CPrinter::PrintJob(HWND owner, const char* documentName) {
             failed = true;
         }
     } else {
+        // A page that did not end is a picture that was not printed.
         LogLastError();
         LogMessage("Printer error: EndPage failed");
+        failed = true;
     }
 
     if (m_busy.end != nullptr) m_busy.end(owner);

@@ -1,5 +1,6 @@
 // One Print command: the print dialog (preset to landscape), one page with the picture at three
-// quarters of the printable width, centred. Failures are logged, never shown.
+// quarters of the printable width, centred. Failures are logged; the parent is told of a picture that
+// was not printed.
 #pragma once
 #include "platform/platform.h"
 #include "platform/print.h"
@@ -35,6 +36,8 @@ private:
     BusyPattern m_busy;
 
     void ReleaseDialogBlocks();
+    // Sizes the picture and draws it on the page; false when memory ran out on the way.
+    bool RenderPage(HDC hdc);
 };
 
 // Three quarters of the printable width, the bitmap's proportions, centred: left, top, width, height.

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Takes away what scripts/install.sh put into PREFIX: the files it lists in PREFIX/lib/pintaloo,
-# then the folders that install made, when they are empty. A folder that was there before stays,
-# empty or not. Needs no build and no source. Without that list (an install by an older version) it
-# removes only Pintaloo's own files and folders, by name. Nothing outside PREFIX is touched: a
-# child's pages in ~/.local/share/pintaloo stay.
+# Takes away what scripts/install.sh put into PREFIX: the files it lists in PREFIX/lib/pintaloo that
+# are still as installed, then the folders that install made, when they are empty. A folder that was
+# there before stays, empty or not, and so does a file changed since. Needs no build and no source.
+# Nothing outside PREFIX is touched.
+#
+# An older version installed the pristine pages and song into PREFIX/share/pintaloo, which is the
+# child's working folder when PREFIX is ~/.local. A file there goes only when it is the same as the
+# pristine copy in PREFIX/lib/pintaloo/data, or, with no such copy, when it has not been written since
+# that install's list was: a page the child coloured always stays. Without a list (an install older
+# still) Pintaloo's own files are found by name, under the same rule for share/pintaloo.
 #   scripts/uninstall.sh PREFIX
 set -euo pipefail
 if [ $# -ne 1 ] || [ -z "$1" ]; then
@@ -14,6 +19,8 @@ fi
 prefix=$(cd "$1" && pwd)
 [ "$prefix" != / ] || { echo "uninstall: refusing to work on /" >&2; exit 2; }
 manifest="$prefix/lib/pintaloo/installed-files"
+pristine="$prefix/lib/pintaloo/data"
+old_place=share/pintaloo
 
 sudo=""
 if [ ! -w "$prefix" ] || { [ -e "$manifest" ] && [ ! -w "$prefix/lib/pintaloo" ]; }; then
@@ -24,37 +31,70 @@ fi
 inside() { case "/$1/" in */../*) return 1 ;; esac; [ -n "$1" ]; }
 
 removed=0
+kept=()
 folders=()
+doomed=()
+# An older install's file in share/pintaloo: may it go?
+old_copy_unchanged() {
+    local relative=$1 reference="$pristine/${1#"$old_place"/}"
+    if [ -f "$reference" ]; then
+        cmp -s -- "$prefix/$relative" "$reference"
+    else
+        [ -f "$manifest" ] && [ ! "$prefix/$relative" -nt "$manifest" ]
+    fi
+}
+# Decides first and removes after, so the pristine copies are still there to compare with.
+consider() {
+    local kind=$1 sum=$2 relative=$3 target="$prefix/$3"
+    [ -e "$target" ] || [ -L "$target" ] || return 0
+    case $relative in
+        "$old_place"/*)
+            if ! old_copy_unchanged "$relative"; then kept+=("$relative"); return 0; fi ;;
+        *)
+            if [ "$kind" = h ] && [ "$sum" != link ] &&
+                [ "$(sha256sum <"$target" | cut -d' ' -f1)" != "$sum" ]; then
+                kept+=("$relative"); return 0
+            fi ;;
+    esac
+    doomed+=("$relative")
+}
 if [ -f "$manifest" ]; then
     while IFS= read -r line || [ -n "$line" ]; do
         kind=${line%% *}
-        relative=${line#* }
-        inside "$relative" || continue
+        rest=${line#* }
+        sum=""
+        if [ "$kind" = h ]; then sum=${rest%% *}; rest=${rest#* }; fi
+        inside "$rest" || continue
         case $kind in
-            f) if [ -e "$prefix/$relative" ] || [ -L "$prefix/$relative" ]; then
-                   $sudo rm -f -- "$prefix/$relative"; removed=$((removed + 1))
-               fi ;;
-            d) folders+=("$relative") ;;
+            f | h) consider "$kind" "$sum" "$rest" ;;
+            d) folders+=("$rest") ;;
         esac
     done <"$manifest"
 else
     echo "uninstall: no list of installed files in $prefix/lib/pintaloo; removing Pintaloo's own files by name"
     [ ! -f "$prefix/bin/pintaloo" ] || ! grep -q 'lib/pintaloo/pintaloo' "$prefix/bin/pintaloo" 2>/dev/null ||
-        { $sudo rm -f -- "$prefix/bin/pintaloo"; removed=$((removed + 1)); }
+        doomed+=(bin/pintaloo)
     for relative in bin/pintaloo-page bin/pintaloo-midi share/applications/pintaloo.desktop \
         share/man/man6/pintaloo.6.gz share/man/man1/pintaloo-page.1.gz share/man/man1/pintaloo-midi.1.gz \
         share/icons/hicolor/*/apps/pintaloo.png share/icons/hicolor/scalable/apps/pintaloo.svg; do
         for target in "$prefix"/$relative; do
-            [ -e "$target" ] || continue
-            $sudo rm -f -- "$target"; removed=$((removed + 1))
+            [ -e "$target" ] && doomed+=("${target#"$prefix"/}")
         done
     done
-    for relative in lib/pintaloo share/pintaloo share/doc/pintaloo; do
+    for relative in lib/pintaloo share/doc/pintaloo "$old_place"; do
         [ -d "$prefix/$relative" ] || continue
-        removed=$((removed + $(find "$prefix/$relative" -type f | wc -l)))
-        $sudo rm -rf -- "${prefix:?}/$relative"
+        while IFS= read -r file; do
+            consider f "" "${file#"$prefix"/}"
+        done < <(find "$prefix/$relative" \( -type f -o -type l \))
+        while IFS= read -r folder; do
+            folders+=("${folder#"$prefix"/}")
+        done < <(find "$prefix/$relative" -type d)
     done
 fi
+for relative in ${doomed[@]+"${doomed[@]}"}; do
+    $sudo rm -f -- "$prefix/$relative"
+    removed=$((removed + 1))
+done
 
 # Deepest first; rmdir leaves a folder that still holds something, ours or not.
 if [ ${#folders[@]} -gt 0 ]; then
@@ -64,3 +104,7 @@ if [ ${#folders[@]} -gt 0 ]; then
     done < <(printf '%s\n' "${folders[@]}" | awk '{ print gsub("/", "/") " " $0 }' | sort -k1,1nr -k2r | cut -d' ' -f2-)
 fi
 echo "uninstall: removed $removed files from $prefix"
+if [ ${#kept[@]} -gt 0 ]; then
+    echo "uninstall: kept ${#kept[@]} files changed since they were installed (a child's pages among them, maybe):"
+    printf '  %s\n' "${kept[@]/#/$prefix/}"
+fi

@@ -17,7 +17,7 @@
 #include "music/midi_sequencer.h"
 #include "platform/null/quiet_host.h"
 #include "platform/midi/posix/builtin_synth.h"
-#include "platform/midi/posix/system_midi.h"
+#include "platform/midi/linux/system_midi.h"
 #include "platform/timer/posix/thread_timer.h"
 
 namespace {

@@ -229,6 +229,34 @@ BOOL DeleteFileA(LPCSTR path) {
     return platform::core::SystemRemove(hostPath) ? TRUE : FALSE;
 }
 
+DWORD GetFileAttributesA(LPCSTR path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const platform::core::Entry entry = platform::core::SystemLookUp(HostPath(path));
+    switch (entry.kind) {
+        case platform::core::EntryKind::Missing: SetLastError(ERROR_FILE_NOT_FOUND); return INVALID_FILE_ATTRIBUTES;
+        case platform::core::EntryKind::Folder: return FILE_ATTRIBUTE_DIRECTORY;
+        case platform::core::EntryKind::Other: return FILE_ATTRIBUTE_DEVICE;
+        case platform::core::EntryKind::File: break;
+    }
+    return entry.ownerMayWrite ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+bool platform::EnsureFolder(LPCSTR path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const std::string hostPath = HostPath(path);
+    if (platform::core::SystemCreateFolder(hostPath)) return true;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    if (platform::core::SystemLookUp(hostPath).kind == platform::core::EntryKind::Folder) return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
     std::string cwd;
     if (!platform::core::SystemCurrentFolder(cwd)) return 0;

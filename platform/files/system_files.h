@@ -62,6 +62,8 @@ Entry SystemLookUp(const std::string& path);
 bool SystemRename(const std::string& from, const std::string& to, bool replace);
 // Removes a file (or a link, never what it points to).
 bool SystemRemove(const std::string& path);
+// Makes a folder, mode 0700; anything already at path is ERROR_ALREADY_EXISTS.
+bool SystemCreateFolder(const std::string& path);
 // Removes every entry of folder, other than folders, whose name `wanted` accepts, never following a
 // link. A folder that cannot be read is left alone.
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name));

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace platform::print {
@@ -36,24 +38,44 @@ private:
     void* previous_;
 };
 
-// The call's result, or nothing when it did not end within the limit.
+// Why a call gave no result. Each is told apart: a machine short of memory is not a silent server.
+enum class NoAnswer {
+    TimedOut,      // the limit passed, or the session is ending
+    NoThread,      // the thread for the call could not be started
+    OutOfMemory,   // the call (or the wait) ran out of memory
+};
+
+// The call's result, or nothing, with the reason in *why when it is given.
 template <class T>
-std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
+std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs, NoAnswer* why = nullptr) {
     struct Shared {
         std::mutex lock;
         std::condition_variable done;
         std::optional<T> result;
+        bool failed = false;
     };
-    auto shared = std::make_shared<Shared>();
+    const auto missed = [why](NoAnswer reason) -> std::optional<T> {
+        if (why != nullptr) *why = reason;
+        return std::nullopt;
+    };
+    std::shared_ptr<Shared> shared;
     try {
+        shared = std::make_shared<Shared>();
         std::thread([shared, call = std::move(call)] {
-            T value = call();
+            std::optional<T> value;
+            try {
+                value = call();
+            } catch (const std::bad_alloc&) {
+            }
             std::lock_guard<std::mutex> hold(shared->lock);
-            shared->result = std::move(value);
+            if (value) shared->result = std::move(value);
+            else shared->failed = true;
             shared->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
-        return std::nullopt;  // no thread to be had: as if the server had not answered
+        return missed(NoAnswer::NoThread);
+    } catch (const std::bad_alloc&) {
+        return missed(NoAnswer::OutOfMemory);
     }
     WaitCursorShown cursor;
     bool pumped = false;
@@ -66,16 +88,17 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->result) {
+        if (shared->failed) return missed(NoAnswer::OutOfMemory);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return std::nullopt;
+        if (now >= deadline) return missed(NoAnswer::TimedOut);
         shared->done.wait_for(hold, std::min<std::chrono::steady_clock::duration>(deadline - now,
                                                                                    std::chrono::milliseconds(20)));
-        if (shared->result) break;
+        if (shared->result || shared->failed) continue;
         hold.unlock();
         pumped = true;
         const bool stop = KeepWindowAnswering();
         hold.lock();
-        if (stop && !shared->result) return std::nullopt;
+        if (stop && !shared->result) return missed(NoAnswer::TimedOut);
     }
     return std::move(shared->result);
 }

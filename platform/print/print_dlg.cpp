@@ -1,5 +1,6 @@
 // PrintDlgA: the default printer without a word, or the dialog; the device mode and names blocks.
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/error.h"
@@ -8,6 +9,7 @@
 #include "platform/print/print_blocks.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/print_dialog.h"
+#include "platform/print/print_notice.h"
 #include "platform/print/printer_dc.h"
 
 using namespace platform::print;
@@ -75,7 +77,9 @@ BOOL Answer(PRINTDLGA* request, const Destinations& destinations, int index, boo
 
 }  // namespace
 
-BOOL PrintDlgA(PRINTDLGA* request) {
+namespace {
+
+BOOL DefaultOrDialog(PRINTDLGA* request) {
     if (request == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -103,4 +107,16 @@ BOOL PrintDlgA(PRINTDLGA* request) {
     choice.landscape = request->hDevMode ? LandscapeOf(request->hDevMode) : false;
     if (!RunPrintDialog(request->hwndOwner, choice)) return FALSE;
     return Answer(request, destinations, choice.selected, choice.landscape);
+}
+
+}  // namespace
+
+BOOL PrintDlgA(PRINTDLGA* request) {
+    try {
+        return DefaultOrDialog(request);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryNotice();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
 }

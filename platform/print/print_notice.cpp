@@ -1,5 +1,7 @@
 #include "platform/print/print_notice.h"
 
+#include <cstdio>
+#include <new>
 #include <vector>
 
 #include "platform/window/modal_loop.h"
@@ -108,9 +110,7 @@ LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HFONT BoldFont(int height) { return CreateFontA(height, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "arial bold"); }
 
-}  // namespace
-
-void ShowPrintNotice(const std::string& title, const std::string& reason) {
+void ShowNotice(const std::string& title, const std::string& reason) {
     core::Window* main = core::Primary();
     if (main == nullptr) return;
     HWND owner = main->handle();
@@ -124,6 +124,13 @@ void ShowPrintNotice(const std::string& title, const std::string& reason) {
                                 platform::kScreenHeight, owner, nullptr, nullptr, nullptr);
     core::Window* window = core::FindWindow(hwnd);
     if (window == nullptr) return;
+    // Memory running out in the loop must not leave the notice over the screen.
+    struct Closer {
+        HWND hwnd;
+        ~Closer() {
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        }
+    } closer{hwnd};
     NoticeState state{title, reason, BoldFont(-40), BoldFont(-26), BoldFont(-16)};
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
@@ -131,6 +138,22 @@ void ShowPrintNotice(const std::string& title, const std::string& reason) {
     SetCursor(previousCursor);
     if (core::FindWindow(owner)) UpdateWindow(owner);
     for (HFONT font : {state.big, state.text, state.hint}) DeleteObject(font);
+}
+
+}  // namespace
+
+void ShowPrintNotice(const std::string& title, const std::string& reason) {
+    try {
+        ShowNotice(title, reason);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "pintaloo: printing: %s (no memory left to say so on the screen)\n", reason.c_str());
+    }
+}
+
+void ShowOutOfMemoryNotice() {
+    const char* reason = "There was not enough memory to print it. Closing other programs may help.";
+    std::fprintf(stderr, "pintaloo: printing: out of memory; the picture was not printed\n");
+    ShowPrintNotice("The picture was not printed", reason);
 }
 
 }  // namespace platform::print

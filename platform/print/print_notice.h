@@ -7,6 +7,9 @@
 namespace platform::print {
 
 // Shown over the program's main window; nothing when there is none (a tool, a test without a window).
+// Short of memory itself, it says the reason on stderr instead.
 void ShowPrintNotice(const std::string& title, const std::string& reason);
+// A job that ran out of memory: the notice, and a line on stderr. The program goes on without it.
+void ShowOutOfMemoryNotice();
 
 }  // namespace platform::print

@@ -1,12 +1,15 @@
-// Printer contexts and the document calls: StartDocA, StartPage, EndPage, EndDoc, ResetDCA.
+// Printer contexts and the document calls: StartDocA, StartPage, EndPage, EndDoc, AbortDoc, ResetDCA.
 #include "platform/print/printer_dc.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/gdi/gdi_draw.h"
 #include "platform/error.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"
+#include "platform/print/print_notice.h"
 
 using namespace platform::core;
 
@@ -42,6 +45,37 @@ void SizePage(PrinterJob* job) {
     job->page.width = area.width;
     job->page.height = area.height;
     job->page.pixels.clear();
+}
+
+enum class NotFinished { Quietly, PageRefused, ForMemory };
+
+// Ends the document unprinted: nothing of it goes out, and the parent is told why.
+int Abandon(PrinterJob* job, NotFinished why) {
+    job->docStarted = false;
+    job->pageStarted = false;
+    job->page.pixels.clear();
+    job->page.pixels.shrink_to_fit();
+    job->document.pages.clear();
+    job->document.pages.shrink_to_fit();
+    SizePage(job);
+    switch (why) {
+        case NotFinished::ForMemory:
+            ShowOutOfMemoryNotice();
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            break;
+        case NotFinished::PageRefused: {
+            const DWORD error = GetLastError();
+            const std::string& printer = job->document.printer;
+            const std::string reason = printer.empty() ? "The page of the PDF file could not be finished."
+                                                       : "The printer " + printer + " could not finish the page.";
+            std::fprintf(stderr, "pintaloo: printing: %s\n", reason.c_str());
+            ShowPrintNotice("The picture was not printed", reason);
+            SetLastError(error != 0 ? error : ERROR_WRITE_FAULT);
+            break;
+        }
+        case NotFinished::Quietly: break;
+    }
+    return SP_ERROR;
 }
 
 BOOL DeletePrinterDc(HDC__* dc) {
@@ -93,8 +127,12 @@ int StartDocA(HDC hdc, const DOCINFOA* doc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    if (!CurrentPrintService().Allows(Step::StartDoc, job->document.printer)) return SP_ERROR;
-    job->document.title = doc != nullptr && doc->lpszDocName != nullptr ? doc->lpszDocName : "";
+    try {
+        if (!CurrentPrintService().Allows(Step::StartDoc, job->document.printer)) return SP_ERROR;
+        job->document.title = doc != nullptr && doc->lpszDocName != nullptr ? doc->lpszDocName : "";
+    } catch (const std::bad_alloc&) {
+        return Abandon(job, NotFinished::ForMemory);
+    }
     job->document.pages.clear();
     job->docStarted = true;
     job->jobNumber = nextJobNumber++;
@@ -110,15 +148,11 @@ int StartPage(HDC hdc) {
     }
     if (!CurrentPrintService().Allows(Step::StartPage, job->document.printer)) return SP_ERROR;
     const long long pixels = static_cast<long long>(job->page.width) * job->page.height;
-    if (pixels <= 0 || pixels > kMaxPagePixels) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return SP_ERROR;
-    }
+    if (pixels <= 0 || pixels > kMaxPagePixels) return Abandon(job, NotFinished::ForMemory);
     try {
         job->page.pixels.assign(static_cast<std::size_t>(pixels), kWhite);
     } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return SP_ERROR;
+        return Abandon(job, NotFinished::ForMemory);
     }
     job->pageStarted = true;
     return 1;
@@ -132,11 +166,14 @@ int EndPage(HDC hdc) {
         return SP_ERROR;
     }
     job->pageStarted = false;
-    if (!CurrentPrintService().Allows(Step::EndPage, job->document.printer)) {
-        job->page.pixels.clear();
-        return SP_ERROR;
+    bool allowed = false;
+    try {
+        allowed = CurrentPrintService().Allows(Step::EndPage, job->document.printer);
+        if (allowed) job->document.pages.push_back(std::move(job->page));
+    } catch (const std::bad_alloc&) {
+        return Abandon(job, NotFinished::ForMemory);
     }
-    job->document.pages.push_back(std::move(job->page));
+    if (!allowed) return Abandon(job, NotFinished::PageRefused);
     SizePage(job);
     return 1;
 }
@@ -149,7 +186,26 @@ int EndDoc(HDC hdc) {
         return SP_ERROR;
     }
     job->docStarted = false;
-    const bool delivered = job->document.pages.empty() || CurrentPrintService().Deliver(job->document);
+    bool delivered = false;
+    try {
+        // The service says itself why a document did not go out.
+        delivered = job->document.pages.empty() || CurrentPrintService().Deliver(job->document);
+    } catch (const std::bad_alloc&) {
+        return Abandon(job, NotFinished::ForMemory);
+    }
     job->document.pages.clear();
     return delivered ? job->jobNumber : SP_ERROR;
+}
+
+int AbortDoc(HDC hdc) {
+    PrinterJob* job = JobOf(hdc);
+    if (job == nullptr) return SP_ERROR;
+    if (!job->docStarted) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    const bool forMemory = GetLastError() == ERROR_NOT_ENOUGH_MEMORY;
+    job->pageStarted = false;
+    Abandon(job, forMemory ? NotFinished::ForMemory : NotFinished::Quietly);
+    return 1;
 }

@@ -19,7 +19,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-// 0 when the store holds the working folder, else an errno value (platform/web/web_store.cpp).
+// 0 when the store holds the working folder, else an errno value (platform/files/web/web_store.cpp).
 int pintaloo_store_working_folder(void);
 #ifdef __cplusplus
 }

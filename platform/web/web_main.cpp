@@ -7,9 +7,9 @@
 
 #include "platform/timer/timer_service.h"
 #include "platform/resource_table.h"
-#include "platform/web/web_folder.h"
+#include "platform/files/web/web_folder.h"
 #include "platform/web/web_host.h"
-#include "platform/web/web_timer.h"
+#include "platform/timer/web/web_timer.h"
 #include "platform/window.h"
 
 namespace platform::core {

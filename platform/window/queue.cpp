@@ -92,6 +92,8 @@ void QueueKey(const InputEvent& e) {
     auto& ws = Windows();
     bool down = e.kind == InputEvent::Kind::KeyDown;
     if (e.vk == VK_MENU) ws.altDown = down;
+    if (e.vk == VK_CONTROL) ws.controlDown = down;
+    if (e.vk == VK_SHIFT) ws.shiftDown = down;
     Window* target = KeyTarget();
     if (!target || !IsEnabledForInput(target)) return;
     // The character the key types rides in the scan-code bits for TranslateMessage.
@@ -200,6 +202,8 @@ void Convert(const InputEvent& e) {
         Activate(true);
         break;
     case InputEvent::Kind::Deactivate:
+        // The key-ups of keys held while another window takes over go to that window.
+        Windows().controlDown = Windows().shiftDown = false;
         Activate(false);
         break;
     case InputEvent::Kind::Minimized:

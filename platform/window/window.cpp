@@ -414,3 +414,11 @@ HWND GetCapture() {
     auto& ws = Windows();
     return ws.capture ? ws.capture->handle() : nullptr;
 }
+
+SHORT GetKeyState(int key) {
+    auto& ws = Windows();
+    const bool down = (key == static_cast<int>(VK_CONTROL) && ws.controlDown) ||
+                      (key == static_cast<int>(VK_SHIFT) && ws.shiftDown) ||
+                      (key == static_cast<int>(VK_MENU) && ws.altDown);
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}

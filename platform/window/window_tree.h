@@ -75,6 +75,8 @@ struct WindowSystem {
     POINT cursorPos{512, 384};
     bool appActive = false;
     bool altDown = false;
+    bool controlDown = false;
+    bool shiftDown = false;
     bool leftDown = false;
 
     std::deque<MSG> queue;  // posted and input messages in arrival order

@@ -46,12 +46,16 @@ TEST_F(PlantedFiles, AreClearedAtTheStartAndNeverWrittenThroughBySaves) {
     fs::create_symlink(victim, Folder() / "p0002.q20.seeding");
     fs::create_symlink(victim, Folder() / ".p0001.q20.new-Ab12Cd");
     std::ofstream(Folder() / ".p0003.q20.new-xY34zW") << "half a page";
+    // The page histories' folder: a link in its place is not saved through either.
+    const fs::path victimFolder = fs::path(runtimeDir) / "victim-folder";
+    fs::create_directory(victimFolder);
+    fs::create_symlink(victimFolder, Folder() / ".history");
     // Not ours: a name no save makes, and a folder, stay.
     std::ofstream(Folder() / "notes.txt") << "a parent's";
     fs::create_directory(Folder() / ".p0004.q20.new-folder");
 
     Start();
-    EXPECT_EQ(Strays().size(), 2u) << "only the parent's file and the folder are left";
+    EXPECT_EQ(Strays().size(), 3u) << "only the parent's file, the folder and the planted link are left";
     EXPECT_TRUE(fs::exists(Folder() / "notes.txt"));
     EnterColouringScreen();
     ClickPage(FillablePoint());
@@ -68,7 +72,11 @@ TEST_F(PlantedFiles, AreClearedAtTheStartAndNeverWrittenThroughBySaves) {
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "a saved page is the child's alone";
     EXPECT_GT(info.st_size, 400000);
     for (const std::string& name : Strays())
-        EXPECT_TRUE(name == "notes.txt" || name == "p0001.q20.tmp" || name == ".p0004.q20.new-folder") << name;
+        EXPECT_TRUE(name == "notes.txt" || name == "p0001.q20.tmp" || name == ".p0004.q20.new-folder" ||
+                    name == ".history")
+            << name;
+    EXPECT_TRUE(fs::is_empty(victimFolder)) << "a history was saved through the planted link";
+    EXPECT_TRUE(fs::is_symlink(Folder() / ".history"));
 }
 
 // A link planted in the page's own place is replaced by the page; its target is left alone.

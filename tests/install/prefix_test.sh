@@ -28,11 +28,13 @@ for entry in "${cases[@]}"; do
     before=$( [ -d "$prefix" ] && listing "$prefix" || echo absent)
 
     install_into "$prefix"
-    for file in bin/pintaloo bin/pintaloo-page bin/pintaloo-midi lib/pintaloo/pintaloo share/pintaloo/zirko20.mid \
+    for file in bin/pintaloo bin/pintaloo-page bin/pintaloo-midi lib/pintaloo/pintaloo lib/pintaloo/pintaloo-seed \
+        lib/pintaloo/data/zirko20.mid lib/pintaloo/data/SaveQZ20/p0000.q20 lib/pintaloo/data/SaveQZ20/p0025.q20 \
         share/man/man6/pintaloo.6.gz share/applications/pintaloo.desktop lib/pintaloo/installed-files; do
         [ -e "$prefix/$file" ] || fail "$name: install left out $file"
     done
     [ ! -e "$build/install-stage" ] || fail "$name: install left its staging folder in the build"
+    [ ! -e "$prefix/share/pintaloo" ] || fail "$name: install wrote into share/pintaloo, a possible working folder"
     # Installing twice is an update: it must not forget what the first one made.
     install_into "$prefix"
 
@@ -58,3 +60,70 @@ left=$(listing "$prefix")
 case $left in *pintaloo*) fail "uninstall without a list left: $left" ;; esac
 [ -f "$prefix/bin/other" ] || fail "uninstall without a list removed another program"
 echo "ok: an install without a list"
+
+# PREFIX=$HOME/.local, as the README offers to a parent without root: share/pintaloo there is the
+# child's working folder. Install, a second install and uninstall leave it byte for byte as it was.
+pages_of() { (cd "$1" && find . -type f | sort | xargs -d '\n' sha256sum); }
+colour_page() { printf 'coloured by a child' >>"$1"; touch -d '+1 minute' "$1"; }
+new_home() {
+    home="$work/$1/home"
+    prefix="$home/.local"
+    child="$prefix/share/pintaloo"
+    mkdir -p "$child/SaveQZ20" "$prefix/bin"
+    cp "$build"/data/SaveQZ20/p*.q20 "$child/SaveQZ20/"
+    cp "$build/data/zirko20.mid" "$child/"
+    colour_page "$child/SaveQZ20/p0001.q20"
+}
+new_home home
+before=$(listing "$prefix")
+pages=$(pages_of "$child")
+install_into "$prefix"
+[ "$(pages_of "$child")" = "$pages" ] || fail "home: install changed the child's working folder"
+install_into "$prefix"
+[ "$(pages_of "$child")" = "$pages" ] || fail "home: a second install changed the child's working folder"
+HOME=$home make -s -C "$source" uninstall PREFIX="$prefix" >"$work/uninstall.log" || fail "home: uninstall failed"
+[ "$(pages_of "$child")" = "$pages" ] || fail "home: uninstall changed the child's working folder"
+[ "$(listing "$prefix")" = "$before" ] || fail "home: before install [$before], after uninstall [$(listing "$prefix")]"
+echo "ok: PREFIX=~/.local leaves the child's pages as they were"
+
+# An install by an older version, which put the pristine pages into share/pintaloo and listed them
+# without sums. That install is made here from this one: its data moved to the old place, its list
+# rewritten in the old form. The child then colours page 1.
+old_install() {
+    install_into "$prefix"
+    cp -r "$prefix/lib/pintaloo/data/." "$child/"
+    rm -r "$prefix/lib/pintaloo/data"
+    sed -i -e 's|^h [^ ]* |f |' -e 's|lib/pintaloo/data|share/pintaloo|' -e '\|^d share/pintaloo|d' "$prefix/lib/pintaloo/installed-files"
+    colour_page "$child/SaveQZ20/p0001.q20"
+    coloured=$(sha256sum <"$child/SaveQZ20/p0001.q20")
+}
+# name | what follows the old install
+cases=(
+    "old-then-update|install"
+    "old-uninstalled|none"
+    "old-without-list|drop-list"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name then <<<"$entry"
+    home="$work/$name/home"; prefix="$home/.local"; child="$prefix/share/pintaloo"
+    mkdir -p "$prefix/bin"
+    old_install
+    case $then in
+        install) install_into "$prefix" ;;
+        drop-list) rm "$prefix/lib/pintaloo/installed-files"; cp -r "$build/data/." "$prefix/lib/pintaloo/data/" ;;
+    esac
+    HOME=$home make -s -C "$source" uninstall PREFIX="$prefix" >"$work/uninstall.log" ||
+        { cat "$work/uninstall.log" >&2; fail "$name: uninstall failed"; }
+    [ "$(sha256sum <"$child/SaveQZ20/p0001.q20" 2>/dev/null)" = "$coloured" ] || fail "$name: the coloured page is gone or changed"
+    # Without a list the folders install made are not known, and stay.
+    if [ "$then" = drop-list ]; then
+        left=$(cd "$prefix" && find . -mindepth 1 -not -type d | sort | tr '\n' ' ')
+        want="./share/pintaloo/SaveQZ20/p0001.q20 "
+    else
+        left=$(listing "$prefix")
+        want="./bin ./share ./share/pintaloo ./share/pintaloo/SaveQZ20 ./share/pintaloo/SaveQZ20/p0001.q20 "
+    fi
+    [ "$left" = "$want" ] || fail "$name: after uninstall the prefix holds [$left], wanted [$want]"
+    grep -q 'p0001.q20' "$work/uninstall.log" || fail "$name: uninstall did not say which page it kept"
+    echo "ok: $name keeps the coloured page and takes away the untouched copies"
+done

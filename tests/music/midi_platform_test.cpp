@@ -16,7 +16,7 @@
 #include "platform/midi/posix/builtin_synth.h"
 #include "platform/midi/posix/event_ring.h"
 #include "platform/midi/midi_handles.h"
-#include "platform/midi/posix/system_midi.h"
+#include "platform/midi/linux/system_midi.h"
 #include "platform/timer/posix/thread_timer.h"
 
 namespace {

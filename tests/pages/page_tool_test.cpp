@@ -136,10 +136,12 @@ protected:
 
 // Runs the installed-style tool as its own process with XDG_DATA_HOME set and, when limit is not
 // negative, a file-size limit of that many bytes; its exit status and what it wrote to stderr.
-int RunTool(const std::vector<std::string>& args, const std::string& dataHome, long long limit, std::string& err) {
+int RunTool(const std::vector<std::string>& args, const std::string& dataHome, long long limit, std::string& err,
+            const char* outFile = nullptr) {
     const std::string errFile = fs::absolute("tool-err.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (outFile != nullptr && !std::freopen(outFile, "w", stdout)) _exit(97);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         if (limit >= 0) {
             const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
@@ -295,6 +297,78 @@ TEST_F(PageToolTest, AnythingButARegularFileIsRefusedAtOnce) {
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_FALSE(fs::exists("new.q20") || fs::exists("new.png"));
         EXPECT_EQ(Strays(), "");
+    }
+}
+
+// An output is written beside its path and renamed over it, which would put a file in place of a
+// link (as root, "/dev/stdout" became a PNG for the whole machine). A link, dangling or not, is
+// refused and left as it was, with what it names.
+TEST_F(PageToolTest, AnOutputThatIsALinkIsRefusedAndLeftAsItIs) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    WriteBytes("page.q20", EightBitFile(FullArt()));
+    const Bytes kept = {'k', 'e', 'p', 't'};
+    const struct {
+        const char* command;
+        const char* from;
+        const char* names;  // what the link points at; "" leaves it dangling
+    } cases[] = {
+        {"import", "boxes.png", "target.q20"},
+        {"import", "boxes.png", ""},
+        {"export", "page.q20", "target.png"},
+        {"export", "page.q20", ""},
+        {"export", "page.q20", "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " to a link to " + (*c.names ? c.names : "nothing"));
+        fs::remove("out");
+        fs::remove("gone");
+        const std::string target = *c.names ? c.names : "gone";
+        if (*c.names && c.names[0] != '/') WriteBytes(c.names, kept);
+        fs::create_symlink(target, "out");
+        std::string message;
+        const int status = std::string(c.command) == "import" ? Import(c.from, "out", message) : Export(c.from, "out", message);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("out: refused: a link"), std::string::npos) << message;
+        EXPECT_TRUE(fs::is_symlink("out"));
+        EXPECT_EQ(fs::read_symlink("out"), target);
+        if (*c.names && c.names[0] != '/') {
+            EXPECT_EQ(ReadBytes(c.names), kept);
+        }
+        if (!*c.names) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status("gone")));
+        }
+        EXPECT_EQ(Strays(), "");
+    }
+}
+
+// "-" writes to standard output: the same bytes the file would get, and nothing named "-" is made.
+TEST_F(PageToolTest, MinusWritesToStandardOutput) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    WriteBytes("page.q20", EightBitFile(FullArt()));
+    fs::create_directories("data/pintaloo/SaveQZ20");
+    const std::string data = fs::absolute("data").string();
+    const struct {
+        const char* command;
+        const char* from;
+        const char* file;
+    } cases[] = {
+        {"export", "page.q20", "page.png"},
+        {"import", "boxes.png", "new.q20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string err;
+        ASSERT_EQ(RunTool({c.command, c.from, c.file}, data, -1, err), 0) << err;
+        const std::string out = fs::absolute("stdout.bin").string();
+        ASSERT_EQ(RunTool({c.command, c.from, "-"}, data, -1, err, out.c_str()), 0) << err;
+        EXPECT_EQ(ReadBytes("stdout.bin"), ReadBytes(c.file));
+        EXPECT_FALSE(fs::exists("-"));
     }
 }
 

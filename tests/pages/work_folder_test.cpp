@@ -98,9 +98,8 @@ TEST_F(WorkFolderSeeding, TheLauncherSeedsOnlyWhenSomethingIsMissing) {
     const fs::path prefix = root / "prefix";
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "lib" / "pintaloo");
-    fs::create_directories(prefix / "share");
     fs::copy(PINTALOO_LAUNCHER, prefix / "bin" / "pintaloo");
-    fs::create_directory_symlink(pristine, prefix / "share" / "pintaloo");
+    fs::create_directory_symlink(pristine, prefix / "lib" / "pintaloo" / "data");
     std::ofstream(prefix / "lib" / "pintaloo" / "pintaloo") << "#!/bin/sh\npwd\n";
     // The seeding step, counting its starts before doing its work.
     std::ofstream(prefix / "lib" / "pintaloo" / "pintaloo-seed")

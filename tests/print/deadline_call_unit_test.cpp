@@ -1,10 +1,16 @@
 // A call on the print system that does not end in time leaves the window thread free: the waiter gets
 // nothing once the limit passes (or the session ends), and a call that ends in time gives its result.
+// A call that ran out of memory, or could not get a thread, says so.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <new>
 #include <string>
 
 #include "platform/clock/session_end.h"
@@ -14,6 +20,7 @@
 namespace {
 
 using platform::print::CallWithDeadline;
+using platform::print::NoAnswer;
 
 TEST(DeadlineCall, AnAnswerInTimeIsTheResult) {
     std::optional<std::string> got = CallWithDeadline<std::string>([] { return std::string("queues"); }, 5000);
@@ -51,6 +58,35 @@ TEST(DeadlineCall, TheEndOfTheSessionEndsTheWait) {
         3600 * 1000);
     EXPECT_FALSE(got.has_value());
     release->set_value();
+}
+
+// Short of memory is said as such, at once: not two seconds of waiting, and not "no answer".
+TEST(DeadlineCall, ACallThatRunsOutOfMemoryGivesNothingAtOnceAndSaysWhy) {
+    NoAnswer why = NoAnswer::TimedOut;
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<int> got = CallWithDeadline<int>([]() -> int { throw std::bad_alloc(); }, 60 * 1000, &why);
+    EXPECT_FALSE(got.has_value());
+    EXPECT_EQ(why, NoAnswer::OutOfMemory);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// With the address space nearly used up no thread's stack fits: the caller hears that no thread
+// started, not that the server was silent. In a child process, so the limit ends with it.
+[[noreturn]] void CallWithTheAddressSpaceNearlyUsedUp() {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(3);
+    std::fclose(statm);
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit{used + (1u << 20), used + (1u << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
+    NoAnswer why = NoAnswer::TimedOut;
+    std::optional<int> got = CallWithDeadline<int>([] { return 1; }, 1000, &why);
+    std::_Exit(!got && why == NoAnswer::NoThread ? 0 : 1);
+}
+
+TEST(DeadlineCallDeathTest, AThreadThatCannotStartIsSaidAsSuch) {
+    EXPECT_EXIT(CallWithTheAddressSpaceNearlyUsedUp(), ::testing::ExitedWithCode(0), "");
 }
 
 // Keys and clicks made during the wait are taken from the window system and dropped, so an impatient

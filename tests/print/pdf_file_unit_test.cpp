@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,57 @@ TEST_F(PdfFile, AFolderThatIsALinkOrAnotherAccountsIsRefused) {
     }
     fs::remove_all(folder);
     EXPECT_EQ(platform::print::PdfFolderRefusal(folder), "") << "a missing folder is made, not refused";
+}
+
+// The folder is walked down part by part: a link in any part below the home is refused, with the
+// link's path in the reason, and nothing is made or written where it points. The home itself may be
+// a link (an administrator's choice), and a folder below it is then used.
+TEST_F(PdfFile, ALinkInAnyPartBelowTheHomeIsRefused) {
+    const fs::path top = folder.parent_path();
+    const fs::path elsewhere = top / "elsewhere";
+    const fs::path realHome = top / "real-home";
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome != nullptr ? oldHome : "";
+    const struct {
+        const char* name;
+        const char* home;    // below top
+        const char* link;    // below top: a link to elsewhere, or nothing
+        const char* folder;  // below top
+        bool refused;
+    } cases[] = {
+        {"the last part", "home", "home/Pictures", "home/Pictures", true},
+        {"a middle part", "home", "home/media", "home/media/Pictures", true},
+        {"a middle part, the rest missing", "home", "home/media", "home/media/a/b/Pictures", true},
+        {"a middle part of a folder outside the home", "home", "outside", "outside/Pictures", true},
+        {"the home itself", "linked-home", "linked-home", "linked-home/Pictures", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"home", "linked-home", "outside", "elsewhere", "real-home"}) fs::remove_all(top / name);
+        fs::create_directories(elsewhere);
+        fs::create_directories(realHome);
+        if (std::string(c.link) == c.home) {
+            fs::create_directory_symlink(realHome, top / c.link);
+        } else {
+            fs::create_directories(top / c.home);
+            fs::create_directories((top / c.link).parent_path());
+            fs::create_directory_symlink(elsewhere, top / c.link);
+        }
+        setenv("HOME", (top / c.home).c_str(), 1);
+        const fs::path target = top / c.folder;
+        const std::string saved = SaveNewPdf(target, "pdf", now);
+        const std::string why = platform::print::PdfFolderRefusal(target);
+        if (c.refused) {
+            EXPECT_EQ(saved, "");
+            EXPECT_TRUE(fs::is_empty(elsewhere));
+            EXPECT_EQ(why, (top / c.link).string() + " is a link; PDF files are saved only in a real folder of your own");
+        } else {
+            EXPECT_EQ(saved, (target / "Pintaloo 2026-12-21 09-05-07.pdf").string());
+            EXPECT_EQ(why, "");
+        }
+    }
+    if (oldHome != nullptr) setenv("HOME", keptHome.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST_F(PdfFile, AFolderThatCannotBeWrittenFailsWithTheLastErrorSet) {

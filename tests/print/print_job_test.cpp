@@ -255,7 +255,13 @@ struct FailureCase {
     std::vector<std::string> lines;  // in this order
     bool rendered;
     bool jobFailed;                  // "error trying to print" follows
+    bool notice = false;             // the job itself tells the parent (the recording service says nothing)
+    Paper paper = kBigSheet;
 };
+
+// The OK button of the notice that says why a picture was not printed.
+constexpr int kNoticeOkX = 370, kNoticeOkY = 620;
+constexpr std::uint32_t kNoticeGreen = 0x003CBE50;
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -263,12 +269,14 @@ class PrintFailure : public PrintTest, public ::testing::WithParamInterface<Fail
 
 TEST_P(PrintFailure, IsLoggedAndChangesNothing) {
     const FailureCase& c = GetParam();
-    StartWith({{{"big", "Big printer", true}, kBigSheet}});
+    StartWith({{{"big", "Big printer", true}, c.paper}});
     if (c.failStep) Printers().FailStep(c.step);
     else Printers().RefuseDelivery(true);
     const std::vector<std::uint32_t> screenBefore = PageOnScreen();
     OpenDialog();
     Press(VK_RETURN);
+    EXPECT_EQ(program->Pixel(kNoticeOkX, kNoticeOkY) == kNoticeGreen, c.notice);
+    if (c.notice) Press(VK_RETURN);
 
     const std::vector<std::string> log = LogLines();
     EXPECT_TRUE(InOrder(log, c.lines));
@@ -294,10 +302,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"CPrinter::CPrinter: StartPage failed", "LogLastError: 87: ", "Printer error: EndPage failed",
                      "CPrinter::CPrinter error trying to print"},
                     false, true},
+        // A page that did not end is a picture that was not printed, and the parent is told.
         FailureCase{"EndPage", true, Step::EndPage,
                     {"CPrinter::BitmapSizing BEGIN", "LoadPages::PrintPicDibBottom : after StretchDIBits",
-                     kWriteFault, "Printer error: EndPage failed"},
-                    true, false},
+                     kWriteFault, "Printer error: EndPage failed", "CPrinter::CPrinter error trying to print"},
+                    true, true, true},
+        // A sheet whose pixels would not fit in memory: the job ends with the notice, the program goes on.
+        FailureCase{"SheetTooBigForMemory", false, Step::StartDoc,
+                    {"CPrinter::CPrinter: StartPage failed", "LogLastError: 87: ", "Printer error: EndPage failed",
+                     "CPrinter::CPrinter error trying to print"},
+                    false, true, true, Paper{1000000, 1000000, 0, 0, 0, 0}},
         FailureCase{"RefusedDocument", false, Step::StartDoc,
                     {"LoadPages::PrintPicDibBottom : after StretchDIBits", kWriteFault, "Printer error: EndDoc failed",
                      "CPrinter::CPrinter error trying to print"},

@@ -7,11 +7,7 @@ source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 command -v python3 >/dev/null 2>&1 || { echo "skipped: python3 is not installed"; exit 77; }
 rw_setup print-busy
-unset PRINTER LPDEST
-export HOME="$RW_WORK/home" XDG_PICTURES_DIR="$RW_WORK/pictures"
-CUPS_SERVER="127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-export CUPS_SERVER
-mkdir -p "$HOME" "$XDG_PICTURES_DIR"
+rw_pdf_only
 # The dialog's first list row, chosen (orange), and its Print button.
 ROW1_PIXEL="200 226"
 CHOSEN="255,164,27"

@@ -60,7 +60,8 @@ rw_button $PRINT_BUTTON
 wait_for_job 1
 rw_expect after-print 20 same @ "$page"
 print_check "the job is the page, framed, on white paper" "$RW_JOB" "$page"
-cmp -s "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" || rw_fail "printing changed the page file"
+rw_check "the page on the screen was saved before the job" \
+    file "$RW_WORK/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" 0 "fill:$a,29"
 
 rw_key p
 rw_expect dialog-again 20 pixel @ $ROW1_PIXEL "$CHOSEN"

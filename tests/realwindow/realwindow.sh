@@ -106,9 +106,20 @@ rw_setup() {
     export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 }
 
+# rw_pdf_only: a home and a pictures folder of the scenario's own, and a print server that is not
+# there, so the PDF file is the print dialog's only destination.
+rw_pdf_only() {
+    unset PRINTER LPDEST
+    export HOME="$RW_WORK/home" XDG_PICTURES_DIR="$RW_WORK/pictures"
+    CUPS_SERVER="127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    export CUPS_SERVER
+    mkdir -p "$HOME" "$XDG_PICTURES_DIR"
+}
+
 # rw_start: run the program in the working folder and wait for its window.
 rw_start() {
-    (cd "$RW_WORK" && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
+    # RW_ULIMIT_V: the program's address space in KB, for scenarios short of memory.
+    (cd "$RW_WORK" && { [ -z "${RW_ULIMIT_V:-}" ] || ulimit -v "$RW_ULIMIT_V"; } && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
         >"$RW_ART/program.log" 2>&1 &
     RW_PID=$!
     local i

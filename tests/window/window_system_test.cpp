@@ -174,6 +174,38 @@ TEST_F(WindowTest, KeysTypeCharactersThroughTranslateMessage) {
     EXPECT_EQ(ch->wParam, static_cast<WPARAM>('q'));
 }
 
+// Ctrl and Shift read as the key messages left them, also while the window is disabled (a key let
+// go during a fill), and as up once another window has the keyboard.
+TEST_F(WindowTest, KeyStateFollowsCtrlAndShift) {
+    HWND top = Top();
+    SetFocus(top);
+    auto down = [](UINT key) { return (GetKeyState(static_cast<int>(key)) & 0x8000) != 0; };
+    const struct {
+        const char* what;
+        Kind kind;
+        UINT vk;
+        bool enabled;
+        bool ctrl, shift;
+    } steps[] = {
+        {"Ctrl down", Kind::KeyDown, VK_CONTROL, true, true, false},
+        {"Shift down", Kind::KeyDown, VK_SHIFT, true, true, true},
+        {"a letter changes neither", Kind::KeyDown, 'Z', true, true, true},
+        {"Shift up while disabled", Kind::KeyUp, VK_SHIFT, false, true, false},
+        {"Ctrl up", Kind::KeyUp, VK_CONTROL, true, false, false},
+        {"Ctrl down again", Kind::KeyDown, VK_CONTROL, true, true, false},
+        {"the program no longer active", Kind::Deactivate, 0, true, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EnableWindow(top, step.enabled ? TRUE : FALSE);
+        Input(step.kind, 0, 0, step.vk);
+        Pump();
+        EXPECT_EQ(down(VK_CONTROL), step.ctrl);
+        EXPECT_EQ(down(VK_SHIFT), step.shift);
+    }
+    EXPECT_FALSE(down('Z'));
+}
+
 TEST_F(WindowTest, ChildContextIsClippedToTheChildAndWindowsAbove) {
     HWND top = Top();
     HWND child = Child(top, "Recorder", 4, 100, 100, 50, 40);

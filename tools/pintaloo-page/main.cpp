@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "platform/null/quiet_host.h"
+#include "tools/pintaloo-page/page_history_commands.h"
 #include "tools/pintaloo-page/page_tool.h"
 #include "tools/tool-system/tool_system.h"
 
@@ -14,7 +15,9 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pintaloo-page check FILE...\n"
                  "       pintaloo-page import IMAGE OUT\n"
-                 "       pintaloo-page export PAGE OUT.png\n");
+                 "       pintaloo-page export PAGE OUT.png\n"
+                 "       pintaloo-page history PAGE\n"
+                 "       pintaloo-page restore PAGE N\n");
     return 2;
 }
 
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments = ToolArguments(argc, argv);
     if (arguments.size() < 2) return Usage();
     SeedWorkFolderWhenMissing();
-    platform::headless::HeadlessHost host;
+    platform::headless::QuietHost host;
     platform::SetHost(&host);
     std::vector<char*> args;
     for (std::string& argument : arguments) args.push_back(argument.data());
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
         result = ImportPicture(args[2], args[3], stderr);
     else if (command == "export" && count == 4)
         result = ExportPage(args[2], args[3], stderr);
+    else if (command == "history" && count == 3)
+        result = ListPageHistory(args[2], stdout, stderr);
+    else if (command == "restore" && count == 4)
+        result = RestorePageVersion(args[2], args[3], stdout, stderr);
     else
         result = Usage();
     platform::SetHost(nullptr);

@@ -43,7 +43,25 @@ std::string ErrorText(DWORD code) {
     }
 }
 
+// The file replaced whole (beside it, then renamed over it), or the bytes on standard output.
+bool WriteOutput(const std::string& path, std::initializer_list<FilePart> parts, std::string& error) {
+    if (IsStandardOutput(path)) {
+        errno = 0;
+        for (const FilePart& part : parts)
+            if (part.size != 0 && std::fwrite(part.data, 1, part.size, stdout) != part.size) break;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+        error = std::strerror(errno != 0 ? errno : EIO);
+        std::clearerr(stdout);
+        return false;
+    }
+    if (ReplaceFileWith(path.c_str(), parts)) return true;
+    error = ErrorText(GetLastError());
+    return false;
+}
+
 }  // namespace
+
+bool IsStandardOutput(const std::string& path) { return path == "-"; }
 
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error) {
     const std::size_t bytesPerLine = OneBitBytesPerLine(page.width);
@@ -65,13 +83,9 @@ bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& 
     for (int row = 0; row < page.height; ++row)
         for (int x = 0; x < page.width; ++x)
             if (!page.At(x, page.height - 1 - row)) rows[row * bytesPerLine + x / 8] |= 0x80 >> (x % 8);
-    if (ReplaceFileWith(path.c_str(), {{&file, sizeof file},
-                                       {&info, sizeof info},
-                                       {colours, sizeof colours},
-                                       {rows.data(), rows.size()}}))
-        return true;
-    error = ErrorText(GetLastError());
-    return false;
+    return WriteOutput(path,
+                       {{&file, sizeof file}, {&info, sizeof info}, {colours, sizeof colours}, {rows.data(), rows.size()}},
+                       error);
 }
 
 bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error) {
@@ -87,7 +101,5 @@ bool WritePagePng(const std::string& path, LoadPages& pages, std::string& error)
             *at++ = c.rgbBlue;
         }
     const std::vector<std::uint8_t> png = EncodePng(rgb, width, height);
-    if (ReplaceFileWith(path.c_str(), {{png.data(), png.size()}})) return true;
-    error = ErrorText(GetLastError());
-    return false;
+    return WriteOutput(path, {{png.data(), png.size()}}, error);
 }

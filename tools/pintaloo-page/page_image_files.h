@@ -13,6 +13,8 @@ class LoadPages;
 // A picture of more than mostPixels pixels is refused from its header, before it is decoded.
 bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long long mostPixels,
                      std::vector<std::uint8_t>& grey, int& width, int& height, std::string& error);
+// "-" names standard output, where the bytes go as they are made.
+bool IsStandardOutput(const std::string& path);
 // A one-bit page file: clear bits are outline. Written beside the target and renamed over it, so a
 // failed write leaves the page that was there.
 bool WriteOneBitPage(const std::string& path, const LineArt& page, std::string& error);

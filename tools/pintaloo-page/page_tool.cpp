@@ -19,18 +19,24 @@ const char* KindOf(PathKind kind) {
         case PathKind::Pipe: return "a named pipe";
         case PathKind::Socket: return "a socket";
         case PathKind::Device: return "a device";
+        case PathKind::Link: return "a link";
         default: return "not a regular file";
     }
 }
 
-// Anything but a regular file (or, for an output, a place still free) is refused before it is
-// opened: a named pipe would hold the tool until someone writes to it or reads from it.
+// Anything but a regular file (or, for an output, a place still free, or - for standard output) is
+// refused before it is opened: a named pipe would hold the tool until someone writes to it or reads
+// from it, and an output is renamed over, which would replace a link or a device with a file.
 bool Refused(const char* path, bool output, std::FILE* err) {
+    if (output && IsStandardOutput(path)) return false;
     std::string error;
-    const PathKind kind = LookUpPath(path, error);
+    const PathKind kind = output ? LookUpOutputPath(path, error) : LookUpPath(path, error);
     if (kind == PathKind::File || (output && kind == PathKind::Missing)) return false;
     if (kind == PathKind::Missing || kind == PathKind::Unreadable)
         std::fprintf(err, "%s: %s\n", path, error.c_str());
+    else if (kind == PathKind::Link)
+        std::fprintf(err, "%s: refused: a link, not a regular file; name the file itself, or - for standard output\n",
+                     path);
     else
         std::fprintf(err, "%s: refused: %s, not a regular file\n", path, KindOf(kind));
     return true;
@@ -82,6 +88,8 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
         std::fprintf(err, "%s: not written, any page there is unchanged: %s\n", page, error.c_str());
         return 1;
     }
+    // Standard output cannot be read back; the same writer's files are checked on every other import.
+    if (IsStandardOutput(page)) return 0;
     LoadPages pages;
     pages.InitPalette();
     if (!pages.LoadCOL(page)) {

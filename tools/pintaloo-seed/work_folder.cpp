@@ -124,7 +124,7 @@ std::string WorkFolder() {
 std::string PristineFolder() {
     const std::string here = ExecutableFolder();
     if (here.empty()) return "";
-    for (const std::string& candidate : {here + "/../share/pintaloo", here + "/../../share/pintaloo", here + "/data"}) {
+    for (const std::string& candidate : {here + "/data", here + "/../lib/pintaloo/data"}) {
         if (IsFolder(candidate + "/SaveQZ20")) return candidate;
     }
     return "";

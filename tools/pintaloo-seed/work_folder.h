@@ -8,8 +8,8 @@
 
 // $XDG_DATA_HOME/pintaloo when XDG_DATA_HOME is absolute, else ~/.local/share/pintaloo; "" with no home.
 std::string WorkFolder();
-// The pristine data of the program this tool was installed with (PREFIX/share/pintaloo beside
-// PREFIX/bin or PREFIX/lib/pintaloo), or of the build (data/ beside the tool); "" when none is found.
+// The pristine data of the program this tool was installed with (PREFIX/lib/pintaloo/data, beside
+// the seed or reached from PREFIX/bin), or of the build (data/ beside the tool); "" when none is found.
 std::string PristineFolder();
 // True when every pristine page and the song have their place filled in work (nothing to seed).
 bool WorkFolderComplete(const std::string& pristine, const std::string& work);

@@ -1,8 +1,6 @@
-// Entries of folders over POSIX: looking, renaming, removing, the current folder; and the
-// randomness the temporary names draw on.
+// Entries of folders over POSIX: looking, removing, the current folder; and the process number.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +23,16 @@ Entry SystemLookUp(const std::string& path) {
     return {kind, (info.st_mode & S_IWUSR) != 0};
 }
 
-bool SystemRename(const std::string& from, const std::string& to, bool replace) {
-    const unsigned int flags = replace ? 0u : RENAME_NOREPLACE;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return true;
-    const int error = errno;
-    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(error));
-    return false;
-}
-
 bool SystemRemove(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
     FailWithErrno(errno);
+    return false;
+}
+
+bool SystemCreateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    const int error = errno;
+    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(error));
     return false;
 }
 
@@ -67,10 +64,6 @@ bool SystemCurrentFolder(std::string& folder) {
     cwd.resize(std::strlen(cwd.c_str()));
     folder = cwd;
     return true;
-}
-
-bool SystemRandomBytes(unsigned char* bytes, std::size_t count) {
-    return ::getrandom(bytes, count, 0) == static_cast<ssize_t>(count);
 }
 
 unsigned SystemProcessNumber() { return static_cast<unsigned>(::getpid()); }

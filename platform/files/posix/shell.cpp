@@ -9,19 +9,20 @@ namespace {
 constexpr std::size_t kMaxPath = 260;
 
 // An unset or relative $XDG_CONFIG_HOME is ignored, as the XDG rules ask.
-bool ConfigFolder(char* path) {
+HRESULT ConfigFolder(char* path) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     int n;
     if (config && config[0] == '/') {
         n = std::snprintf(path, kMaxPath, "%s", config);
     } else {
         const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return false;
+        if (!home || home[0] != '/') return E_FAIL;
         n = std::snprintf(path, kMaxPath, "%s/.config", home);
     }
-    if (n < 0 || static_cast<std::size_t>(n) >= kMaxPath) return false;
+    if (n < 0) return E_FAIL;
+    if (static_cast<std::size_t>(n) >= kMaxPath) return E_FILENAME_EXCED_RANGE;
     for (std::size_t end = std::strlen(path); end > 1 && path[end - 1] == '/'; --end) path[end - 1] = 0;
-    return true;
+    return S_OK;
 }
 
 }  // namespace
@@ -30,11 +31,9 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
     if (!path) return E_INVALIDARG;
     path[0] = 0;
     if (folder != CSIDL_APPDATA) return E_INVALIDARG;
-    if (!ConfigFolder(path)) {
-        path[0] = 0;
-        return E_FAIL;
-    }
-    return S_OK;
+    const HRESULT result = ConfigFolder(path);
+    if (result != S_OK) path[0] = 0;
+    return result;
 }
 
 void OutputDebugStringA(LPCSTR text) {

@@ -14,7 +14,8 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
     if (folder != CSIDL_APPDATA) return E_INVALIDARG;
     const std::string appData = platform::win32::ApplicationDataFolder();
     // At most 260 bytes with the terminator, as the system's call gives.
-    if (appData.empty() || appData.size() >= 260) return E_FAIL;
+    if (appData.empty()) return E_FAIL;
+    if (appData.size() >= 260) return E_FILENAME_EXCED_RANGE;
     std::memcpy(path, appData.c_str(), appData.size() + 1);
     return S_OK;
 }

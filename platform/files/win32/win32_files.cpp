@@ -197,6 +197,19 @@ bool SystemRemove(const std::string& path) {
     return true;
 }
 
+bool SystemCreateFolder(const std::string& path) {
+    std::uint32_t error = 0;
+    if (win32::IsFolderNative(path.c_str()) || win32::IsFileNative(path.c_str())) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    if (!win32::CreateFolderNative(path.c_str(), &error)) {
+        SetLastError(error);
+        return false;
+    }
+    return true;
+}
+
 void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name)) {
     for (const std::string& name : win32::FileNamesIn(folder.c_str())) {
         if (!wanted(name)) continue;

@@ -2,8 +2,16 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <new>
 
 #include "platform/print/paper.h"
+#include "platform/print/posix/fd_writes.h"
 
 namespace platform::print {
 namespace {
@@ -44,9 +52,7 @@ bool DrawPage(cairo_t* cr, const core::Surface& page, const PrintableArea& area)
     return made;
 }
 
-}  // namespace
-
-bool RenderPdf(const Document& document, std::string* pdf) {
+bool RenderHere(const Document& document, std::string* pdf) {
     pdf->clear();
     const Paper& paper = document.paper;
     const double across = paper.width * kPointsPerHundredth;
@@ -67,6 +73,63 @@ bool RenderPdf(const Document& document, std::string* pdf) {
     const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !pdf->empty();
     cairo_surface_destroy(surface);
     return ok;
+}
+
+bool ReadAll(int fd, std::string* bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        try {
+            bytes->append(buffer, static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+// cairo does not survive every failed allocation (short of memory it was seen to crash in
+// cairo_show_page), so the document is made in a child process: a crash there is a job that failed,
+// and the program goes on. The child has the parent's pages without a copy and ends with _exit, so
+// nothing of the parent's (its window, its files) is touched.
+bool RenderPdf(const Document& document, std::string* pdf) {
+    pdf->clear();
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(pipeFds[0]);
+        for (int signal : {SIGHUP, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+        bool made = false;
+        std::string bytes;
+        try {
+            made = RenderHere(document, &bytes);
+        } catch (...) {
+        }
+        _exit(made && WriteAll(pipeFds[1], bytes) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    const bool read = ReadAll(pipeFds[0], pdf);
+    close(pipeFds[0]);
+    if (!read) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool made = read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pdf->empty();
+    if (!made) {
+        pdf->clear();
+        pdf->shrink_to_fit();
+    }
+    return made;
 }
 
 }  // namespace platform::print

@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "platform/error.h"
+#include "platform/print/posix/fd_writes.h"
 
 namespace platform::print {
 namespace {
@@ -23,17 +24,6 @@ std::string HomeFolder() {
     if (home != nullptr && home[0] == '/') return home;
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 DWORD ErrorFor(int error) {
@@ -55,18 +45,62 @@ std::string PicturesFolder() {
     return home.empty() ? "" : home + "/Pictures";
 }
 
+// Where the walk down to a folder stands when it stops: the path opened so far, and the part that
+// stopped it.
+struct Walked {
+    int fd = -1;       // the folder, or -1 with errno set (ELOOP: `at` is a link)
+    std::string at;    // the path of the part reached last
+};
+
+// Opens folder part by part with O_NOFOLLOW, so a link anywhere below the home (or below the root,
+// for a folder outside the home) is refused, not only a link at the end; the home itself is taken as
+// it is, since the system may reach it through a link. Missing parts are made (0700) when `make`.
+Walked OpenUnfollowed(const std::string& folder, bool make) {
+    Walked walked;
+    const std::string home = HomeFolder();
+    std::string rest = folder;
+    if (!home.empty() && home != "/" && (folder == home || folder.rfind(home + "/", 0) == 0)) {
+        walked.at = home;
+        rest = folder.substr(home.size());
+    } else {
+        walked.at = "";
+    }
+    int fd = open(walked.at.empty() ? "/" : walked.at.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::size_t from = 0;
+    while (fd >= 0 && from < rest.size()) {
+        const std::size_t slash = rest.find('/', from);
+        const std::size_t to = slash == std::string::npos ? rest.size() : slash;
+        const std::string part = rest.substr(from, to - from);
+        from = to + 1;
+        if (part.empty() || part == ".") continue;
+        walked.at += "/" + part;
+        int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && make) {
+            if (mkdirat(fd, part.c_str(), 0700) == 0 || errno == EEXIST)
+                next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0) {
+            const int error = errno;
+            struct stat info {};
+            const bool link = fstatat(fd, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+            close(fd);
+            errno = link ? ELOOP : error;
+            return walked;
+        }
+        close(fd);
+        fd = next;
+    }
+    if (walked.at.empty()) walked.at = "/";
+    walked.fd = fd;
+    return walked;
+}
+
 // The folder itself, never through a link, and only when it is the running user's own: a pictures
 // folder that points at a system folder must not let a run as root write there. -1 with errno set
 // (ELOOP for a link, EPERM for another's folder).
 int OpenOwnFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOTDIR) {
-            struct stat info {};
-            if (lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) errno = ELOOP;
-        }
-        return -1;
-    }
+    const int fd = OpenUnfollowed(folder, true).fd;
+    if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || info.st_uid != geteuid()) {
         close(fd);
@@ -81,10 +115,6 @@ std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::t
         SetLastError(ERROR_PATH_NOT_FOUND);
         return "";
     }
-    std::error_code ignored;
-    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    mkdir(folder.c_str(), 0700);
     const int folderFd = OpenOwnFolder(folder);
     if (folderFd < 0) {
         SetLastError(ErrorFor(errno));
@@ -119,11 +149,17 @@ std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::t
 }
 
 std::string PdfFolderRefusal(const std::string& folder) {
+    if (folder.empty()) return "";
+    const Walked walked = OpenUnfollowed(folder, false);
+    if (walked.fd < 0) {
+        if (errno == ELOOP) return walked.at + " is a link; PDF files are saved only in a real folder of your own";
+        if (errno == ENOTDIR) return walked.at + " is not a folder";
+        return "";
+    }
     struct stat info {};
-    if (folder.empty() || lstat(folder.c_str(), &info) != 0) return "";
-    if (S_ISLNK(info.st_mode)) return folder + " is a link; PDF files are saved only in a real folder of your own";
-    if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
-    if (info.st_uid != geteuid()) return folder + " belongs to another account; PDF files are saved only in a folder of your own";
+    const bool own = fstat(walked.fd, &info) == 0 && info.st_uid == geteuid();
+    close(walked.fd);
+    if (!own) return folder + " belongs to another account; PDF files are saved only in a folder of your own";
     return "";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/print/system_print_service.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -28,14 +29,38 @@ bool NotPrinted(const std::string& why) {
     return false;
 }
 
+bool NotPrintedForMemory() {
+    ShowOutOfMemoryNotice();
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+}
+
+// What the parent is told when a call on the server gave no result.
+std::string Unanswered(NoAnswer why, const std::string& who) {
+    switch (why) {
+        case NoAnswer::NoThread:
+            return "No thread could be started to reach " + who + " (the computer is short of memory or threads).";
+        case NoAnswer::OutOfMemory: return "There was not enough memory to reach " + who + ".";
+        case NoAnswer::TimedOut: break;
+    }
+    std::string said = who + " did not answer.";
+    said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    return said;
+}
+
 }  // namespace
 
 std::vector<Printer> SystemPrintService::Printers() {
     const auto now = std::chrono::steady_clock::now();
     if (!recent_ || now - recentAt_ > kRecentFor) {
-        std::optional<CupsListing> listed = CallWithDeadline<CupsListing>([] { return CupsPrinters(); }, kListLimitMs);
+        NoAnswer why = NoAnswer::TimedOut;
+        std::optional<CupsListing> listed =
+            CallWithDeadline<CupsListing>([] { return CupsPrinters(); }, kListLimitMs, &why);
         if (!listed) {
-            std::fprintf(stderr, "pintaloo: printing: the print server gave no answer within %d s\n", kListLimitMs / 1000);
+            if (why == NoAnswer::TimedOut)
+                std::fprintf(stderr, "pintaloo: printing: the print server gave no answer within %d s\n", kListLimitMs / 1000);
+            else
+                std::fprintf(stderr, "pintaloo: printing: %s\n", Unanswered(why, "the print server").c_str());
             listed = CupsListing{{}, false};
         }
         recent_ = std::move(listed);
@@ -52,26 +77,26 @@ Paper SystemPrintService::PaperOf(const std::string& printer) {
 
 bool SystemPrintService::Allows(Step step, const std::string& printer) {
     if (step != Step::StartDoc || printer.empty()) return true;
-    std::optional<bool> accepts = CallWithDeadline<bool>([printer] { return CupsAccepts(printer); }, kQueueLimitMs);
-    if (!accepts) return NotPrinted("The printer " + printer + " did not answer.");
+    NoAnswer why = NoAnswer::TimedOut;
+    std::optional<bool> accepts =
+        CallWithDeadline<bool>([printer] { return CupsAccepts(printer); }, kQueueLimitMs, &why);
+    if (!accepts) return NotPrinted(Unanswered(why, "the printer " + printer));
     if (!*accepts) return NotPrinted("The printer " + printer + " does not take jobs now (it is stopped or refusing them).");
     return true;
 }
 
 bool SystemPrintService::Deliver(const Document& document) {
     auto pdf = std::make_shared<std::string>();
-    if (!RenderPdf(document, pdf.get())) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
+    if (!RenderPdf(document, pdf.get())) return NotPrintedForMemory();
     if (!document.printer.empty()) {
         // The call may outlive this one: it gets its own copies, without the pages.
         auto job = std::make_shared<Document>();
         job->title = document.title;
         job->printer = document.printer;
+        NoAnswer why = NoAnswer::TimedOut;
         std::optional<bool> sent =
-            CallWithDeadline<bool>([job, pdf] { return CupsSend(*job, *pdf); }, kSendLimitMs);
-        if (!sent) return NotPrinted("The printer " + document.printer + " did not answer.");
+            CallWithDeadline<bool>([job, pdf] { return CupsSend(*job, *pdf); }, kSendLimitMs, &why);
+        if (!sent) return NotPrinted(Unanswered(why, "the printer " + document.printer));
         if (!*sent) return NotPrinted("The printer " + document.printer + " refused the picture.");
         return true;
     }

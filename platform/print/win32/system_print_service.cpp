@@ -9,6 +9,7 @@
 #include "platform/print/paper.h"
 #include "platform/print/pdf_document.h"
 #include "platform/print/pdf_file.h"
+#include "platform/print/print_notice.h"
 #include "platform/print/system_print_service.h"
 #include "platform/files/win32/native_files.h"
 #include "platform/print/win32/native_print.h"
@@ -41,6 +42,7 @@ bool SystemPrintService::Deliver(const Document& document) {
     if (document.printer.empty()) {
         std::string pdf;
         if (!RenderPdf(document, &pdf)) {
+            ShowOutOfMemoryNotice();
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return false;
         }

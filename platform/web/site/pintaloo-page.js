@@ -498,7 +498,7 @@
         });
       }],
       onRuntimeInitialized: () => {
-        // A page's save waits for the store (platform/web/web_store.cpp); anything else the program
+        // A page's save waits for the store (platform/files/web/web_store.cpp); anything else the program
         // writes in place, such as its printer setting, is stored within a few seconds.
         setInterval(syncOut, 3000);
       },

@@ -10,7 +10,7 @@
 // A closing tab runs visibilitychange, pagehide and unload in one go and gives the program no
 // further turn; a hidden tab on a tablet may be killed later without another word. So when the tab
 // is hidden or the page goes, the program is asked at once whether the session may end
-// (WM_QUERYENDSESSION, platform/web/web_session.cpp): it saves the page on screen into the file
+// (WM_QUERYENDSESSION, platform/clock/web/web_session.cpp): it saves the page on screen into the file
 // system before the call returns, and the changed files go to the store in the same handler.
 "use strict";
 

@@ -4,11 +4,11 @@
 # programs, installed beside pintaloo.exe. Included at the end of platform/win32/CMakeLists.txt.
 set(tools ${root}/tools)
 
-# The quiet host, the headless host and the recording MIDI and timer devices the tools run over.
+# The quiet host and the recording MIDI and timer devices the tools run over (null/, as on Linux).
 add_library(pintaloo_tool_hosts STATIC
-  ${root}/platform/headless/headless_host.cpp ${root}/platform/null/recording_audio.cpp
-  ${root}/platform/null/recording_midi.cpp ${root}/platform/null/virtual_timer.cpp
-  ${tools}/tool-system/tool_system_win32.cpp)
+  ${root}/platform/null/recording_audio.cpp ${root}/platform/null/recording_midi.cpp
+  ${root}/platform/null/virtual_timer.cpp
+  ${tools}/tool-system/win32/tool_system.cpp)
 target_link_libraries(pintaloo_tool_hosts PUBLIC pintaloo_platform_win32)
 target_compile_definitions(pintaloo_tool_hosts PRIVATE UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
@@ -18,8 +18,9 @@ set(tool_program -Wl,--start-group ${app_libraries} pintaloo_resources pintaloo_
 add_executable(pintaloo-page
   ${tools}/pintaloo-page/main.cpp ${tools}/pintaloo-page/page_tool.cpp ${tools}/pintaloo-page/line_art.cpp
   ${tools}/pintaloo-page/page_image_files.cpp ${tools}/pintaloo-page/grey_picture.cpp
-  ${tools}/pintaloo-page/png_encoder.cpp ${tools}/pintaloo-page/picture_decoder_wic.cpp
-  ${tools}/pintaloo-page/path_kind_win32.cpp ${root}/app/static_objects.cpp)
+  ${tools}/pintaloo-page/png_encoder.cpp ${tools}/pintaloo-page/page_history_commands.cpp
+  ${tools}/pintaloo-page/win32/picture_decoder_wic.cpp
+  ${tools}/pintaloo-page/win32/path_kind.cpp ${root}/app/static_objects.cpp)
 target_compile_definitions(pintaloo-page PRIVATE UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 target_link_libraries(pintaloo-page PRIVATE ${tool_program} windowscodecs ole32 uuid)
 

@@ -1,6 +1,6 @@
 // The watcher thread of the single-instance channel over POSIX: poll on the listening socket and an
 // eventfd that stops it.
-#include "platform/instance/posix/instance_watch.h"
+#include "platform/instance/linux/instance_watch.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "platform/midi/posix/system_midi.h"
+#include "platform/midi/linux/system_midi.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/midi/posix/alsa_ports.h"
+#include "platform/midi/linux/alsa_ports.h"
 
 #include "platform/timer/timer_service.h"
 

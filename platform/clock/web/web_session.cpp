@@ -1,4 +1,4 @@
-#include "platform/web/web_session.h"
+#include "platform/clock/web/web_session.h"
 
 #include <emscripten.h>
 

@@ -1,9 +1,9 @@
-#include "platform/web/web_store.h"
+#include "platform/files/web/web_store.h"
 
 #include <emscripten.h>
 #include <errno.h>
 
-#include "platform/web/web_session.h"
+#include "platform/clock/web/web_session.h"
 
 // Resolves with 0, or 1 for a full store (a quota error), or 2 for any other failure.
 EM_JS(int, pintaloo_js_store_sync, (), {

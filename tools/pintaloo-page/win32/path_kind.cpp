@@ -14,3 +14,6 @@ PathKind LookUpPath(const char* path, std::string& error) {
         default: error = std::strerror(ENOENT); return PathKind::Missing;
     }
 }
+
+// The lookup above already takes a link for a device, so an output link is refused as one.
+PathKind LookUpOutputPath(const char* path, std::string& error) { return LookUpPath(path, error); }

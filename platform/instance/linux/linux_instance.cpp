@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/instance/posix/instance_watch.h"
+#include "platform/instance/linux/instance_watch.h"
 #include "platform/instance/system_instance.h"
 
 namespace platform::core {

@@ -1,4 +1,4 @@
-#include "platform/web/web_timer.h"
+#include "platform/timer/web/web_timer.h"
 
 #include <emscripten.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/host.h"
-#include "platform/midi/posix/alsa_ports.h"
+#include "platform/midi/linux/alsa_ports.h"
 #include "platform/midi/posix/builtin_synth.h"
 #include "platform/midi/midi_backend.h"
 

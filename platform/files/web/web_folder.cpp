@@ -1,4 +1,4 @@
-#include "platform/web/web_folder.h"
+#include "platform/files/web/web_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

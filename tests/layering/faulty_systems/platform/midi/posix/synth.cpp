@@ -1,0 +1,2 @@
+#include <fluidsynth.h>
+#include "platform/midi/linux/alsa_ports.h"
