@@ -2,6 +2,7 @@
 // pressed for a moment and posts the command the button would send.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_undo.h"
 #include "diag/log.h"
 #include "pages/load_pages.h"
@@ -130,6 +131,7 @@ int OnLeftButtonDown(HWND window, LPARAM position) {
     EndBusy(window);
     RecordPageChange(ChangeKind::Fill, before);
     pages.MarkPainted();
+    NotePageChanged();
     SetFocus(window);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The main window's procedure: routes every message to its handler.
 #include "app/app.h"
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
 #include "app/page_undo.h"
 #include "diag/log.h"
@@ -198,6 +199,7 @@ int OnClear(HWND window) {
     EndBusy(window);
     RecordPageChange(ChangeKind::Clear, before);
     pages.MarkCleared();
+    NotePageChanged();
     SetFocus(window);
     return 0;
 }
@@ -241,6 +243,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (InputLocked == 1 || OperationRunning()) return 0;
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
+        // Quiet ticks keep the colouring on disk; after Quit or a close the page is saved already.
+        if (ScreenState == MainScreen && !SavedForClose && !OperationRunning()) SaveChangedPageWhenDue();
         return 0;
     case WM_MOUSEMOVE:
         if (InputLocked == 1) return 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "diag/log.h"
 #include "app/page_undo.h"
 #include "pages/load_pages.h"
@@ -137,6 +138,7 @@ void StepToLoadablePage(int direction) {
 int SaveCurrentPage(SaveFailureReport report) {
     LoadPages& pages = LoadPages::Instance();
     const char* path = PagePaths[PageSequence::PageIndex];
+    NotePageSaved();
     if (pages.SaveBMP(path)) {
         // The history goes with the page it belongs to, or not at all.
         SaveHistoryOfPage(path);

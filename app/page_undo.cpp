@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/page_autosave.h"
 #include "diag/log.h"
 #include "music/sound_effects.h"
 #include "music/sound_numbers.h"
@@ -19,6 +20,7 @@ void ShowPageAfterStep(HWND window) {
     const PageHistory& history = CurrentPageHistory();
     if (history.Applied() > 0 && history.Step(history.Applied() - 1).kind == ChangeKind::Clear) pages.MarkCleared();
     else pages.MarkPainted();
+    NotePageChanged();
     PlaySoundEffect(sounds::kClick);
     pages.DrawPicDibToWindow(window);
     SetFocus(window);

@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "app/parent_settings.h"
 #include "app/single_instance_guard.h"
+#include "app/start_notices.h"
 #include "diag/log.h"
 #include "music/music_controller.h"
 #include "music/sound_effects.h"
@@ -99,6 +100,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     platform::RemoveStaleTemporaries(".\\SaveQZ20");
     platform::RemoveStaleTemporaries(".\\SaveQZ20\\.history");
     platform::RemoveStaleTemporaries(".");
+    ReportStartNotices();
     const ParentSettings settings = LoadParentSettings(commandLine);
     ApplyParentSettings(settings);
     RegisterMainWindowClass(instance);

@@ -75,7 +75,7 @@ void MidiSequencer::StartSong(const char* path) {
     StartSongLocked(path);
 }
 
-void MidiSequencer::StartSongLocked(const char* path) {
+void MidiSequencer::StartSongLocked(const char* path, bool fromTick) {
     const char* file = path ? path : SongPath;
     if (!file) return;
     MidiSong fresh{};
@@ -87,7 +87,8 @@ void MidiSequencer::StartSongLocked(const char* path) {
         std::snprintf(songPath_, sizeof(songPath_), "%s", path);
         SongPath = songPath_;
     }
-    StopSongLocked();
+    const std::uint64_t played = ticksPlayed_;
+    StopSongLocked(fromTick);
     FreeMidiSong(&Song);
     Song = fresh;
     PlaybackSpeed = 1.0f;
@@ -95,6 +96,17 @@ void MidiSequencer::StartSongLocked(const char* path) {
     timeGetDevCaps(&caps, sizeof(caps));
     TimerPeriod = caps.wPeriodMin;
     RewindSong();
+    ticksPlayed_ = 0;
+    restTicks_ = 0;
+    // Music nobody can hear needs no timer: a session without a device runs none.
+    if (!Output) return;
+    if (fromTick && TimerPeriod > 0) {
+        // The device's reset rests as ticks that do nothing, and a song that ended at once waits
+        // out the rest of its second.
+        const std::uint64_t playedMs = played * TimerPeriod;
+        const std::uint64_t restMs = playedMs + kResetRestMs < kShortestLoopMs ? kShortestLoopMs - playedMs : kResetRestMs;
+        restTicks_ = (restMs + TimerPeriod - 1) / TimerPeriod;
+    }
     timeBeginPeriod(TimerPeriod);
     TimerActive = 1;
     TimerId = timeSetEvent(TimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
@@ -105,12 +117,13 @@ void MidiSequencer::StopSong() {
     StopSongLocked();
 }
 
-void MidiSequencer::StopSongLocked() {
+void MidiSequencer::StopSongLocked(bool fromTick) {
     if (!TimerActive) return;
     timeKillEvent(TimerId);
     timeEndPeriod(TimerPeriod);
     midiOutReset(Output);
-    Sleep(10);
+    // On the timer thread the rest is kept in the schedule instead (StartSongLocked).
+    if (!fromTick) Sleep(kResetRestMs);
     TimerActive = 0;
 }
 
@@ -182,7 +195,13 @@ void MidiSequencer::MidiTimerProc(UINT timerId, UINT, DWORD_PTR user, DWORD_PTR,
 }
 
 void MidiSequencer::Tick(UINT timerId) {
+    if (restTicks_ > 0) {
+        --restTicks_;
+        return;
+    }
+    ++ticksPlayed_;
     int active = 0;
+    int budget = kMaxEventsPerTick;
     for (int i = 0; i < Song.trackCount; ++i) {
         MidiTrack* t = &Song.tracks[i];
         if (t->ended) continue;
@@ -199,7 +218,9 @@ void MidiSequencer::Tick(UINT timerId) {
         } else {
             t->wait = static_cast<float>(double(t->wait) - TickStep());
         }
-        while (!(t->wait > 0.0f)) {
+        // Events left over by a spent budget keep their negative wait and go out first next tick.
+        while (!(t->wait > 0.0f) && budget > 0) {
+            --budget;
             if (DispatchEvent(t) || !c.VarLen(&delta)) {
                 --active;
                 break;
@@ -209,6 +230,6 @@ void MidiSequencer::Tick(UINT timerId) {
     }
     if (active == 0) {
         timeKillEvent(timerId);
-        StartSongLocked(nullptr);
+        StartSongLocked(nullptr, true);
     }
 }

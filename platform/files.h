@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "platform/files/work_folder_seed.h"
 #include "platform/types.h"
 
 using HFILE = int;
@@ -84,11 +85,27 @@ HFILE CreateTemporaryBeside(LPCSTR path, std::string& temporary);
 // folder goes through a link planted there.
 bool EnsureFolder(LPCSTR path);
 // Removes the temporary files CreateTemporaryBeside left in folder when a run was cut short (and a
-// ".tmp" or ".seeding" of an older version), never following a link; only a running first copy may
-// call it, since another copy's save may be under way.
+// ".tmp" or ".seeding" of an older version), never following a link. Only the copy that holds the
+// single-instance guard may call it, and it spares every temporary written in the last minute: a
+// seeding step or a save on a slow card may be writing it now.
+constexpr unsigned kStaleTemporaryAgeSeconds = 60;
 void RemoveStaleTemporaries(LPCSTR folder);
 // True when name is one CreateTemporaryBeside makes (or an older version's leftover of a page).
 bool IsOurTemporaryName(const std::string& name);
+
+// The working folder (the current folder at this call) is held open and locked while the program
+// runs: two copies never share one page folder, a cleaner cannot delete the lock from under the
+// running copy, and a folder removed and made again under its name is found again. The single-
+// instance guard takes it beside its marker.
+enum class WorkFolderHold { Held, HeldByAnother, Unsupported };
+WorkFolderHold HoldWorkFolder();
+void ReleaseWorkFolder();
+
+// Why the file at path exists and cannot be opened by this user, for a person, with what to do
+// ("belongs to root …; to give it back: sudo chown …"); "" when it can be opened or is not there.
+std::string WhyCannotOpen(LPCSTR path);
+// Said at the start when the program runs with another user's home (root with a child's HOME); "".
+std::string HomeOwnerNotice();
 
 // Test-only fault seam, a full disk on demand (no product code calls it). After
 // FailFileWritesAfter(n) the writes of _lwrite, _hwrite and WriteFile put at most n more bytes on

@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/files/system_files.h"
 
 namespace platform::core {
 namespace {
@@ -30,6 +31,10 @@ std::size_t WriteAllowance(std::size_t wanted) {
 }  // namespace
 
 std::string HostPath(LPCSTR path) {
+    // Every path the program names passes here: a relative one is looked up in the working folder
+    // as it is now, which may have been made again since the program started.
+    const bool relative = path[0] != '/' && path[0] != '\\' && !(path[0] != '\0' && path[1] == ':');
+    if (relative) SystemFollowWorkFolder();
     std::string out(path);
     for (char& c : out) {
         if (c == '\\') c = '/';

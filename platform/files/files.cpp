@@ -109,8 +109,24 @@ HFILE platform::CreateTemporaryBeside(LPCSTR path, std::string& temporary) {
 
 void platform::RemoveStaleTemporaries(LPCSTR folder) {
     if (folder == nullptr) return;
-    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName);
+    platform::core::SystemRemoveEntries(HostPath(folder), IsOurTemporaryName, kStaleTemporaryAgeSeconds);
 }
+
+platform::WorkFolderHold platform::HoldWorkFolder() {
+    switch (platform::core::SystemHoldWorkFolder()) {
+    case platform::core::FolderHold::Held: return WorkFolderHold::Held;
+    case platform::core::FolderHold::HeldByAnother: return WorkFolderHold::HeldByAnother;
+    default: return WorkFolderHold::Unsupported;
+    }
+}
+
+void platform::ReleaseWorkFolder() { platform::core::SystemReleaseWorkFolder(); }
+
+std::string platform::WhyCannotOpen(LPCSTR path) {
+    return path == nullptr ? std::string() : platform::core::SystemWhyUnopenable(HostPath(path));
+}
+
+std::string platform::HomeOwnerNotice() { return platform::core::SystemHomeNotice(); }
 
 HFILE _lopen(LPCSTR path, int mode) {
     const int access = mode & 0x3;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -64,11 +65,34 @@ bool SystemRename(const std::string& from, const std::string& to, bool replace);
 bool SystemRemove(const std::string& path);
 // Makes a folder, mode 0700; anything already at path is ERROR_ALREADY_EXISTS.
 bool SystemCreateFolder(const std::string& path);
-// Removes every entry of folder, other than folders, whose name `wanted` accepts, never following a
-// link. A folder that cannot be read is left alone.
-void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name));
-// The current folder, or false.
+// Removes every entry of folder, other than folders, whose name `wanted` accepts and that was last
+// written at least olderThanSeconds ago, never following a link. A folder that cannot be read is
+// left alone.
+void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds);
+// The names of the entries of folder that are not folders (links are left out); empty when it
+// cannot be read.
+std::vector<std::string> SystemFileNames(const std::string& folder);
+// The working folder, held open and locked for this process: what guards the pages, since no
+// cleaner removes a folder holding a child's pages and no other account can take it. Held or
+// HeldByAnother; Unsupported where the system has no such lock or needs none (a current folder that
+// cannot be removed while a process is in it).
+enum class FolderHold { Held, HeldByAnother, Unsupported };
+// Opens the current folder as the held working folder, locking it without waiting.
+FolderHold SystemHoldWorkFolder();
+void SystemReleaseWorkFolder();
+// When the held working folder has been removed and a folder of the same name, this user's and
+// locked by no one, has been made again, makes that folder the current one and holds it, so relative
+// paths find it again. Cheap when nothing changed; called before every relative path is used.
+void SystemFollowWorkFolder();
+// The current folder, or false; the held working folder's name while it is gone.
 bool SystemCurrentFolder(std::string& folder);
+
+// Why the regular file at path cannot be opened for reading, said for a person with what to do
+// ("belongs to root …; to give it back: …"); "" when it can be, or is not there.
+std::string SystemWhyUnopenable(const std::string& path);
+// What a person should know when the program runs with another user's home (root with a child's
+// HOME, as sudo -E or su -m leave it), or "".
+std::string SystemHomeNotice();
 
 // Fills bytes from the system's source of randomness, or false.
 bool SystemRandomBytes(unsigned char* bytes, std::size_t count);

@@ -12,6 +12,7 @@
 #include "platform/instance/instance_channel.h"
 #include "platform/window/window_tree.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/instance/system_instance.h"
 
@@ -102,6 +103,7 @@ BOOL CloseInstanceMarker(KernelObject* object) {
     UnregisterKernelObject(&s.object);
     SystemCloseChannel();
     SystemCloseMarker();
+    platform::ReleaseWorkFolder();
     s.markerOpen = false;
     return TRUE;
 }
@@ -129,6 +131,18 @@ HANDLE CreateMutexA(void* security, BOOL initialOwner, LPCSTR name) {
     }
     s.name = SafeName(name);
     const MarkerOpen opened = SystemOpenMarker(s.name);
+    // The marker's files can be deleted from under a running copy (a cleaner of the runtime folder
+    // or of /tmp); the lock on the working folder cannot, and two copies must never share one page
+    // folder.
+    const platform::WorkFolderHold folder = platform::HoldWorkFolder();
+    if (folder == platform::WorkFolderHold::HeldByAnother && opened != MarkerOpen::HeldByAnother) {
+        // The running copy's marker and channel are gone: it cannot be asked to come forward.
+        std::fprintf(stderr, "pintaloo: Pintaloo is already running in this folder; this start ends and "
+                             "leaves the pages to it\n");
+        s.markerOpen = opened != MarkerOpen::Unavailable;
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return s.markerOpen ? MarkerHandle() : nullptr;
+    }
     if (opened == MarkerOpen::Unavailable) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -24,7 +24,13 @@ constexpr int kChannels = 2;
 // 512 frames are 11.6 ms at 44100 Hz: a click reaches the speaker within two periods (about
 // 23 ms), while the period stays long enough for the music synthesizer to render without gaps.
 constexpr int kBufferFrames = 512;
-constexpr int kEffectChannel = 0;
+// The effects take turns on a few channels: a sound that stops or is replaced fades out over 8 ms
+// on its own channel (a halted channel would end with a step, a click) while the next one starts on
+// the next channel. The faded channel plays on silently until it expires, and is free again long
+// before its turn comes back.
+constexpr int kEffectChannels = 3;
+constexpr int kFadeFrames = kRate * 8 / 1000;
+constexpr Uint32 kExpireAfterFadeMs = 30;
 // After this long with nothing to play the audio thread waits inside the callback until there is
 // something to play: a paused SDL device still wakes its thread for every buffer (about 0.4 % of a
 // core here), a waiting thread not at all. The next effect or music message wakes it at once and
@@ -69,6 +75,28 @@ public:
     AwakeWhile& operator=(const AwakeWhile&) = delete;
 };
 
+// A channel's fade, applied to its own samples before they are mixed: frames left of the ramp, or
+// -1 while the channel plays at full volume.
+struct ChannelFade {
+    std::atomic<int> left{-1};
+};
+ChannelFade fades[kEffectChannels];
+
+void FadeEffect(int, void* stream, int bytes, void* data) {
+    auto* fade = static_cast<ChannelFade*>(data);
+    int left = fade->left.load(std::memory_order_acquire);
+    if (left < 0) return;
+    auto* samples = static_cast<Sint16*>(stream);
+    const int frames = bytes / 4;
+    for (int i = 0; i < frames; ++i) {
+        const float gain = float(left) / float(kFadeFrames);
+        samples[2 * i] = static_cast<Sint16>(float(samples[2 * i]) * gain);
+        samples[2 * i + 1] = static_cast<Sint16>(float(samples[2 * i + 1]) * gain);
+        if (left > 0) --left;
+    }
+    fade->left.store(left, std::memory_order_release);
+}
+
 class SdlAudio : public platform::AudioOut {
 public:
     SdlAudio() {
@@ -103,15 +131,20 @@ public:
 
     void PlayWave(const std::uint8_t* data, std::size_t size, bool loop) override {
         AwakeWhile awake;
+        FadeOut();
         Mix_Chunk* chunk = ChunkFor(data, size);
-        if (!chunk || Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0) < 0) {
-            Mix_HaltChannel(kEffectChannel);
-        }
+        if (!chunk) return;
+        current_ = (current_ + 1) % kEffectChannels;
+        Mix_HaltChannel(current_);  // silent by now: its fade ended two sounds ago
+        fades[current_].left.store(-1, std::memory_order_release);
+        // SDL_mixer drops a channel's effects whenever the channel stops: registered for each sound.
+        Mix_RegisterEffect(current_, FadeEffect, nullptr, &fades[current_]);
+        if (Mix_PlayChannel(current_, chunk, loop ? -1 : 0) < 0) current_ = -1;
     }
 
     void StopWave() override {
         AwakeWhile awake;
-        Mix_HaltChannel(kEffectChannel);
+        FadeOut();
     }
 
     int RendererRate() const override { return rate_; }
@@ -124,6 +157,16 @@ public:
     }
 
 private:
+    // The sound playing, if any, fades out and its channel stops a little after.
+    void FadeOut() {
+        if (current_ < 0) return;
+        if (Mix_Playing(current_)) {
+            fades[current_].left.store(kFadeFrames, std::memory_order_release);
+            Mix_ExpireChannel(current_, static_cast<int>(kExpireAfterFadeMs));
+        }
+        current_ = -1;
+    }
+
     // The audio callback, after the effects are mixed: the music's synthesizer adds its output,
     // and after a long silence the thread waits here (this buffer is silent) until woken.
     static void MixOutput(void* self, Uint8* stream, int bytes) {
@@ -131,7 +174,7 @@ private:
         platform::AudioRenderer* music = audio->renderer_.load(std::memory_order_acquire);
         const int frames = bytes / 4;
         if (music) music->MixInto(reinterpret_cast<std::int16_t*>(stream), frames);
-        const bool silent = !Mix_Playing(kEffectChannel) && (!music || music->Idle());
+        const bool silent = Mix_Playing(-1) == 0 && (!music || music->Idle());
         audio->silentFrames_ = silent ? audio->silentFrames_ + frames : 0;
         if (audio->silentFrames_ <= kDozeAfterFrames) return;
         audio->silentFrames_ = 0;
@@ -163,6 +206,7 @@ private:
 
     std::map<std::pair<const std::uint8_t*, std::size_t>, Mix_Chunk*> chunks_;
     int rate_ = 0;  // 0: not a format the music renders into
+    int current_ = -1;  // the channel of the sound playing or last played; -1 when none
     std::atomic<platform::AudioRenderer*> renderer_{nullptr};
     int silentFrames_ = 0;  // audio thread only
 };
@@ -182,10 +226,13 @@ std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    // Keeps the effect channel out of any later Mix_PlayChannel(-1, ...) of the music side.
-    Mix_ReserveChannels(kEffectChannel + 1);
-    // The effects peak at full scale: at half volume (-6 dBFS) they stand 6 dB over the music's
-    // peaks (-12 dBFS), and the two together stay below full scale.
-    Mix_Volume(kEffectChannel, MIX_MAX_VOLUME / 2);
+    // Keeps the effect channels out of any later Mix_PlayChannel(-1, ...).
+    Mix_AllocateChannels(kEffectChannels);
+    Mix_ReserveChannels(kEffectChannels);
+    for (int channel = 0; channel < kEffectChannels; ++channel) {
+        // The effects peak at full scale: at half volume (-6 dBFS) they stand 6 dB over the music's
+        // peaks (-12 dBFS), and the two together stay below full scale.
+        Mix_Volume(channel, MIX_MAX_VOLUME / 2);
+    }
     return std::make_unique<SdlAudio>();
 }

@@ -1,7 +1,9 @@
 // Files and links another account plants in the page folder are never written through: a save makes
 // its temporary file new, and what a cut-short save of ours could have left is cleared at the start.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,6 +16,15 @@
 
 namespace app_test {
 namespace {
+
+// Left by a run cut short two minutes ago: a temporary newer than a minute may be a save under way.
+void Age(const fs::path& path) {
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
 
 class PlantedFiles : public ProgramTest {
 protected:
@@ -46,6 +57,8 @@ TEST_F(PlantedFiles, AreClearedAtTheStartAndNeverWrittenThroughBySaves) {
     fs::create_symlink(victim, Folder() / "p0002.q20.seeding");
     fs::create_symlink(victim, Folder() / ".p0001.q20.new-Ab12Cd");
     std::ofstream(Folder() / ".p0003.q20.new-xY34zW") << "half a page";
+    for (const char* name : {"p0001.q20.tmp", "p0002.q20.seeding", ".p0001.q20.new-Ab12Cd", ".p0003.q20.new-xY34zW"})
+        Age(Folder() / name);
     // The page histories' folder: a link in its place is not saved through either.
     const fs::path victimFolder = fs::path(runtimeDir) / "victim-folder";
     fs::create_directory(victimFolder);

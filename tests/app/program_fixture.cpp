@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/app_globals.h"
+#include "app/page_autosave.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
@@ -15,6 +16,7 @@
 namespace app_test {
 
 void ProgramTest::SetUp() {
+    ResetPageAutosave();
     // Tests run side by side: each needs its own single-instance marker, or one would find another.
     runtimeDir = ProgramHarness::MakeTempDir();
     workDir = ProgramHarness::MakeTempDir();

@@ -1,7 +1,7 @@
 // An hour of a child's use on a virtual clock, with the song playing: fills in changing colours, page
 // moves, clears, the About screen and other applications taking the focus. Whatever the program holds
 // (resident memory, drawing objects, kernel handles, memory blocks, MIDI outputs, windows, timers,
-// file descriptors) must level off within the first minute and stay there. PINTALOO_SOAK_MINUTES sets the length (60 by default).
+// file descriptors) must level off once the pages' undo histories are full and stay there. PINTALOO_SOAK_MINUTES sets the length (60 by default).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -40,9 +40,13 @@ namespace {
 #ifdef SOAK_UNDER_ASAN
 constexpr bool kWatchMemory = false;
 constexpr int kDefaultMinutes = 5;
+constexpr int kWarmUpMinutes = 1;
 #else
 constexpr bool kWatchMemory = true;
 constexpr int kDefaultMinutes = 60;
+// Each page keeps its last changes for undo, up to a bound: the history of the pages this run visits
+// is full after about an hour of their fills, and only then does memory that stays flat mean no leak.
+constexpr int kWarmUpMinutes = 70;
 #endif
 
 // The allocator settles over the first simulated minutes (some 50 kB here); a leak of a few hundred
@@ -159,11 +163,12 @@ TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
     std::vector<Usage> samples;
     samples.reserve(minutes + 1);  // the test's own memory stays put too
     int fills = 0, moves = 0, clears = 0, abouts = 0, switches = 0;
-    for (int second = 0; second < minutes * 60; ++second) {
+    const int warmUp = kWarmUpMinutes * 60;
+    for (int second = 0; second < warmUp + minutes * 60; ++second) {
         if (second % 60 == 0) {
             const Usage now = Measure();
-            if (second == 60) first = now;
-            if (second >= 60) samples.push_back(now);
+            if (second == warmUp) first = now;
+            if (second >= warmUp) samples.push_back(now);
         }
         if (second % 5 == 1) {  // a new shade, then a fill with it
             Press(ShadeButtons[(fills * 5) % ShadeButtonCount]);
@@ -205,7 +210,7 @@ TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
     std::printf("soak: %d simulated minutes: %d fills, %d page moves, %d clears, %d About, %d focus changes\n",
                 minutes, fills, moves, clears, abouts, switches);
     std::printf("soak: after start:            %s\n", Describe(started).c_str());
-    std::printf("soak: after the first minute: %s\n", Describe(first).c_str());
+    std::printf("soak: after the warm-up:      %s\n", Describe(first).c_str());
     std::printf("soak: at the end:             %s\n", Describe(samples.back()).c_str());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Usage& u = samples[i];

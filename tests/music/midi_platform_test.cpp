@@ -274,8 +274,8 @@ TEST(BuiltInSynthTest, MessagesQueuedBeforeLoadingKeepTheirSpacing) {
     EXPECT_NEAR(double(onsets[0]), double(framesAtPost), 512.0);
 }
 
-// A loud song under loud effects is turned down, never cut flat at full scale; a mix that stays
-// under full scale passes unchanged.
+// A loud song under loud effects is turned down, never cut flat at full scale nor held flat at the
+// limiter's ceiling (a run of equal loud samples is a clipped wave all the same).
 TEST(BuiltInSynthTest, LoudMixIsLimitedNotClipped) {
     if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
     std::int64_t clock = 0;
@@ -285,7 +285,9 @@ TEST(BuiltInSynthTest, LoudMixIsLimitedNotClipped) {
     ASSERT_TRUE(synth.Load());
     for (DWORD key : {36u, 43u, 48u, 55u, 60u, 64u, 67u, 72u}) synth.Post(0x7F0090 | key << 8);
     std::vector<std::int16_t> buffer(1024);
-    int fullScale = 0, loudest = 0;
+    int fullScale = 0, loudest = 0, flatRuns = 0;
+    int run[2] = {0, 0};
+    std::int16_t last[2] = {0, 0};
     for (int b = 0; b < 40; ++b) {
         for (int i = 0; i < 512; ++i) {  // an effect at -6 dBFS
             const auto effect = std::int16_t(16384 * std::sin(2 * 3.14159265 * 660 * (b * 512 + i) / 44100.0));
@@ -293,12 +295,18 @@ TEST(BuiltInSynthTest, LoudMixIsLimitedNotClipped) {
         }
         synth.MixInto(buffer.data(), 512);
         clock += 11610;
-        for (std::int16_t s : buffer) {
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            const std::int16_t s = buffer[i];
             fullScale += s >= 32767 || s <= -32767;
             loudest = std::max(loudest, std::abs(int(s)));
+            const std::size_t ch = i % 2;
+            run[ch] = s == last[ch] && std::abs(int(s)) > 32767 * 8 / 10 ? run[ch] + 1 : 1;
+            last[ch] = s;
+            flatRuns += run[ch] == 4;
         }
     }
     EXPECT_EQ(fullScale, 0) << "samples cut at full scale";
+    EXPECT_EQ(flatRuns, 0) << "runs of four equal samples above 80 % of full scale";
     EXPECT_GT(loudest, 24000) << "still loud";
 }
 
@@ -332,6 +340,8 @@ TEST(BuiltInSynthTest, NoteSoundsAtItsTimeAndResetSilences) {
     synth.MixInto(buffer.data(), 512);
     ASSERT_EQ(onsets.size(), 1u);
     EXPECT_NEAR(double(onsets[0]), 512 + 5.0 * 44.1, 2.0);
+    clock += 11610;
+    synth.MixInto(buffer.data(), 512);  // the limiter's lookahead: the mix comes out 3 ms later
     EXPECT_GT(Peak(buffer), 500);
     synth.PostReset();
     // A buffer of effects at a constant level: once the reverb has died away the synthesizer adds

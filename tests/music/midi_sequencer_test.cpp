@@ -67,21 +67,65 @@ TEST_F(SequencerTest, TempoChangeInTrack0SpeedsTrack1InTheSameTick) {
     EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), std::vector<std::uint64_t>{54});
 }
 
-TEST_F(SequencerTest, RestartsOnTheTickTheLastTrackEndsAfterAReset) {
-    Bytes a = {0x00, 0x90, 0x3C, 0x64, 0x0A, 0xFF, 0x2F, 0x00};  // ends on tick 1 + ceil(10 / 0.192) = 54
-    Bytes b = {0x00, 0x90, 0x3E, 0x64, 0x05, 0xFF, 0x2F, 0x00};  // ends on tick 28
+TEST_F(SequencerTest, RestartsOnTheTickTheLastTrackEndsAfterAResetAndARestOf10Ticks) {
+    Bytes a = {0x00, 0x90, 0x3C, 0x64, 0x81, 0x48, 0xFF, 0x2F, 0x00};  // ends on tick 1 + ceil(200 / 0.192) = 1043
+    Bytes b = {0x00, 0x90, 0x3E, 0x64, 0x64, 0xFF, 0x2F, 0x00};        // ends on tick 522
     std::vector<std::uint64_t> restarts;
     rig.timer.onSetDuringTick = [&] { restarts.push_back(rig.timer.Ticks()); };
     Play(Song(96, {a, b}));
-    rig.timer.Step(110);
-    EXPECT_EQ(restarts, (std::vector<std::uint64_t>{54, 108}));
-    EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), (std::vector<std::uint64_t>{1, 55, 109}));
+    rig.timer.Step(2110);
+    // The device's reset rests 10 ms as ticks that do nothing (1044-1053): no blocking wait on the
+    // timer thread, and the same pause in every run.
+    EXPECT_EQ(restarts, (std::vector<std::uint64_t>{1043, 2096}));
+    EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), (std::vector<std::uint64_t>{1, 1054, 2107}));
+    EXPECT_EQ(rig.host.NowMicros(), 160'000u) << "only the opening's waits passed; a restart waits for nothing";
     auto records = rig.midi.Records();
     auto reset = std::find_if(records.begin(), records.end(), [](const MidiRecord& r) { return r.kind == MidiRecord::Kind::Reset; });
     ASSERT_NE(reset, records.end());
-    EXPECT_EQ(reset->tick, 54u);
+    EXPECT_EQ(reset->tick, 1043u);
     EXPECT_EQ(std::next(reset)->message, NoteOn(0x3C, 0x64)) << "the reset comes before the song starts again";
     EXPECT_EQ(rig.timer.ActiveTimers(), 1u);
+}
+
+// Songs that end at once would be loaded again on every tick: each starts once a second instead.
+TEST_F(SequencerTest, SongsThatEndWithinASecondStartOnceASecond) {
+    const struct {
+        const char* what;
+        Bytes song;
+    } cases[] = {
+        {"no tracks", Header(1, 0, 96)},
+        {"ends on tick 54", Song(96, {{0x00, 0x90, 0x3C, 0x64, 0x0A, 0xFF, 0x2F, 0x00}})},
+        {"tempo 0", Song(96, {{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00, 0x87, 0x68, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"1 us a quarter at division 32767",
+         Song(32767, {{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01, 0x83, 0x60, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00}})},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint64_t> restarts;
+        rig.timer.onSetDuringTick = [&] { restarts.push_back(rig.timer.Ticks()); };
+        Play(c.song);
+        const std::uint64_t start = rig.timer.Ticks();
+        rig.timer.Step(3000);
+        ASSERT_EQ(restarts.size(), 3u) << c.what;
+        for (std::size_t i = 1; i < restarts.size(); ++i) EXPECT_EQ(restarts[i] - restarts[i - 1], 1000u) << c.what;
+        EXPECT_LE(restarts[0] - start, 1000u) << c.what;
+        seq.CloseMidiOut();
+        rig.timer.onSetDuringTick = nullptr;
+    }
+}
+
+// A tick sends a bounded number of events; what is left follows on the next ticks, and the song's
+// later events keep their times.
+TEST_F(SequencerTest, ATickSendsAtMost32EventsAndTheSongKeepsTime) {
+    Bytes events;
+    for (int i = 0; i < 100; ++i) events.insert(events.end(), {0x00, 0x90, 0x30, 0x64});
+    events.insert(events.end(), {0x64, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00});  // due on tick 522
+    Play(Song(96, {events}));
+    rig.timer.Step(600);
+    const std::vector<std::uint64_t> burst = rig.TicksOf(NoteOn(0x30, 0x64));
+    ASSERT_EQ(burst.size(), 100u);
+    for (std::uint64_t tick = 1; tick <= 4; ++tick)
+        EXPECT_EQ(std::count(burst.begin(), burst.end(), tick), tick < 4 ? 32 : 4) << "tick " << tick;
+    EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), std::vector<std::uint64_t>{522});
 }
 
 TEST_F(SequencerTest, RemovedFileEndsInSilence) {
@@ -93,14 +137,6 @@ TEST_F(SequencerTest, RemovedFileEndsInSilence) {
     EXPECT_EQ(rig.timer.ActiveTimers(), 0u) << "the timer is cancelled";
     EXPECT_EQ(seq.TimerActive, 1) << "the period stays in force until the next start or close";
     EXPECT_TRUE(rig.RecordsAfter(54).empty());
-}
-
-TEST_F(SequencerTest, SongWithoutTracksRestartsEveryTick) {
-    Play(Header(1, 0, 96));
-    int before = rig.timer.TimersSet();
-    rig.timer.Step(5);
-    EXPECT_EQ(rig.timer.TimersSet() - before, 5);
-    EXPECT_EQ(rig.timer.ActiveTimers(), 1u);
 }
 
 TEST_F(SequencerTest, Division0SendsOnlyWhatComesBeforeTheFirstWaitAndNeverEnds) {
@@ -140,21 +176,21 @@ TEST_F(SequencerTest, FailedStartKeepsTheSongAndItsPath) {
     const std::string broken = rig.WriteSong({'n', 'o', 'p', 'e'}, "broken.mid");
     seq.StartSong(broken.c_str());
     EXPECT_STREQ(seq.SongPath, path.c_str());
-    rig.timer.Step(100);
-    EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), (std::vector<std::uint64_t>{1, 55, 109})) << "plays on and restarts";
+    rig.timer.Step(1100);
+    EXPECT_EQ(rig.TicksOf(NoteOn(0x3C, 0x64)), (std::vector<std::uint64_t>{1, 1001})) << "plays on and restarts";
 }
 
-TEST_F(SequencerTest, StartWithoutDeviceTimesTheSongSilently) {
+// Music nobody hears needs no timer: without a device the song is loaded and nothing runs.
+TEST_F(SequencerTest, StartWithoutDeviceStartsNoTimer) {
     const std::string song = rig.WriteSong(Song(96, {{0x00, 0x90, 0x3C, 0x64, 0x0A, 0xFF, 0x2F, 0x00}}));
     seq.StartSong(song.c_str());
-    std::vector<std::uint64_t> restarts;
-    rig.timer.onSetDuringTick = [&] { restarts.push_back(rig.timer.Ticks()); };
+    EXPECT_STREQ(seq.SongPath, song.c_str());
+    EXPECT_EQ(rig.timer.TimersSet(), 0);
+    EXPECT_EQ(seq.TimerActive, 0);
     rig.timer.Step(60);
-    EXPECT_EQ(restarts, std::vector<std::uint64_t>{54});
     EXPECT_TRUE(rig.midi.Records().empty());
     seq.CloseMidiOut();
-    EXPECT_EQ(rig.timer.ActiveTimers(), 1u) << "with no device open, closing does nothing";
-    seq.StopSong();
+    EXPECT_EQ(rig.timer.ActiveTimers(), 0u);
 }
 
 TEST_F(SequencerTest, CloseStopsResetsClosesAndFreesTheSong) {

@@ -73,12 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"FailedQuerySkipped", {"Synth A", "Synth B"}, {0}, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ControllerTest, RefusedDeviceLeavesMinus2AndTheSongTimedSilently) {
+// No device, no timer, for the whole session; the next activation tries a device again.
+TEST_F(ControllerTest, RefusedDeviceLeavesMinus2AndNoTimerRunning) {
     rig.midi.refuseOpen = true;
     music.AppActive = 1;
     StartUp();
     EXPECT_EQ(music.Sequencer.DeviceId, -2);
     EXPECT_EQ(music.Sequencer.Output, nullptr);
+    EXPECT_EQ(rig.timer.TimersSet(), 0);
+    music.OnActivateApp(FALSE);
+    rig.midi.refuseOpen = false;
+    music.OnActivateApp(TRUE);
     EXPECT_EQ(rig.timer.ActiveTimers(), 1u);
 }
 

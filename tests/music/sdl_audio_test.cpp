@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -83,40 +84,40 @@ TEST_F(SdlAudioTest, OpensTheSharedFormat) {
     EXPECT_EQ(channels, 2);
 }
 
+// A replaced or stopped sound fades out on its own channel, which stops a little later.
 TEST_F(SdlAudioTest, NewSoundReplacesALoopAndTheLoopDoesNotResume) {
     const std::vector<std::uint8_t> loop = ShortWave(1102);
     const std::vector<std::uint8_t> click = ShortWave(441);  // 20 ms
     Play(loop, true);
-    ASSERT_EQ(Mix_Playing(0), 1);
-    Mix_Chunk* loopChunk = Mix_GetChunk(0);
-
+    ASSERT_EQ(Mix_Playing(-1), 1);
     Play(click, false);
-    EXPECT_EQ(finishedCount, 1);
-    EXPECT_NE(Mix_GetChunk(0), loopChunk);
-    EXPECT_TRUE(WaitFor([] { return Mix_Playing(0) == 0; }));
+    EXPECT_TRUE(WaitFor([] { return finishedCount.load() == 2; }, 500)) << "the loop faded out and the click played out";
     SDL_Delay(100);
-    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(SdlAudioTest, LoopRepeatsUntilStopped) {
     const std::vector<std::uint8_t> loop = ShortWave(441);
     Play(loop, true);
     SDL_Delay(300);
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(finishedCount, 0);
     audio->StopWave();
-    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; }, 200));
 }
 
 TEST_F(SdlAudioTest, SameSoundAgainRestartsItFromTheSameDecodedChunk) {
     const std::vector<std::uint8_t> click = ShortWave(22050);
     Play(click, false);
-    Mix_Chunk* first = Mix_GetChunk(0);
-    Play(click, false);
-    Play(click, false);
-    EXPECT_EQ(Mix_GetChunk(0), first);
-    EXPECT_EQ(finishedCount, 2);
-    EXPECT_EQ(Mix_Playing(0), 1);
+    std::vector<Mix_Chunk*> chunks;
+    for (int i = 0; i < 3; ++i) {
+        Play(click, false);
+        for (int channel = 0; channel < MIX_CHANNELS; ++channel)
+            if (Mix_Playing(channel)) chunks.push_back(Mix_GetChunk(channel));
+    }
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_TRUE(std::all_of(chunks.begin(), chunks.end(), [&](Mix_Chunk* c) { return c == chunks[0]; }));
+    EXPECT_TRUE(WaitFor([] { return finishedCount.load() == 3 && Mix_Playing(-1) == 1; }, 500));
 }
 
 TEST_F(SdlAudioTest, UndecodableSoundStopsWhatPlays) {
@@ -124,11 +125,11 @@ TEST_F(SdlAudioTest, UndecodableSoundStopsWhatPlays) {
     std::vector<std::uint8_t> garbage(200, 0x5A);
     Play(loop, true);
     audio->PlayWave(garbage.data(), garbage.size(), false);
-    EXPECT_EQ(Mix_Playing(0), 0);
-    // The failure is remembered; the second attempt stops the channel all the same.
+    EXPECT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; }, 200));
+    // The failure is remembered; the second attempt stops the sound all the same.
     Play(loop, true);
     audio->PlayWave(garbage.data(), garbage.size(), true);
-    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; }, 200));
 }
 
 // The audio thread's voluntary context switches (it sleeps between buffers); -1 when not found.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,15 +83,33 @@ TEST_F(WorkFolderSeeding, NeverReplacesAChildsPageNorWritesThroughAPlantedLink) 
     EXPECT_EQ(Read(work / "SaveQZ20" / "p0001.q20"), "the child's colouring");
     EXPECT_EQ(Read(victim), "another account's file");
     EXPECT_TRUE(Read(work / "SaveQZ20" / "p0002.q20") == Read(pristine / "SaveQZ20" / "p0002.q20"));
-    EXPECT_FALSE(fs::is_symlink(work / "SaveQZ20" / "p0002.q20.seeding"));
     EXPECT_FALSE(fs::is_symlink(work / "SaveQZ20" / "p0002.q20"));
+    EXPECT_TRUE(fs::is_symlink(work / "SaveQZ20" / "p0002.q20.seeding")) << "left for the running copy to clear";
+}
+
+// A start while a copy runs (the launcher seeds whenever a page is missing) must not take the
+// running copy's save from under it, whatever its age: the temporary it writes, and an old one too,
+// are left to that copy.
+TEST_F(WorkFolderSeeding, RemovesNoTemporaryAnotherCopyMayBeWriting) {
+    ASSERT_EQ(Seed(), 0) << message;
+    fs::remove(work / "SaveQZ20" / "p0007.q20");
+    const fs::path saving = work / "SaveQZ20" / ".p0001.q20.new-Ab12Cd";
+    const fs::path old = work / "SaveQZ20" / ".p0002.q20.new-Ef34Gh";
+    std::ofstream(saving) << "a save under way";
+    std::ofstream(old) << "a save of an hour ago";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    ASSERT_EQ(Seed(), 0) << message;
+    EXPECT_TRUE(fs::exists(work / "SaveQZ20" / "p0007.q20"));
+    EXPECT_EQ(Read(saving), "a save under way");
+    EXPECT_TRUE(fs::exists(old));
 }
 
 TEST_F(WorkFolderSeeding, AWorkFolderThatCannotBeMadeIsSaidWithItsPath) {
     fs::create_directories(work.parent_path());
     std::ofstream(work) << "a file where the folder goes";
     EXPECT_EQ(Seed(), 1);
-    EXPECT_NE(message.find(work.string() + ": Not a directory"), std::string::npos) << message;
+    EXPECT_NE(message.find(work.string() + ": not a folder"), std::string::npos) << message;
 }
 
 // The installed layout in a scratch prefix, with a program that only says where it runs.

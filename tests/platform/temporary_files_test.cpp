@@ -1,7 +1,9 @@
 // The temporary files a save writes before its rename: always new, the owner's alone, and known
 // again by their name when a cut-short run left them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sets an entry's last write back by `seconds`, the link itself when it is one.
+void Age(const fs::path& path, int seconds) {
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
 
 class TemporaryFiles : public ::testing::Test {
 protected:
@@ -81,11 +92,14 @@ TEST_F(TemporaryFiles, OnlyOurNamesAreCleared) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::IsOurTemporaryName(c.name), c.ours);
         std::ofstream(folder / c.name) << "x";
+        Age(folder / c.name, 120);
     }
     const fs::path victim = folder.parent_path() / (folder.filename().string() + "-victim");
     std::ofstream(victim) << "keep";
     fs::create_symlink(victim, folder / ".p0002.q20.new-Zz99Yy");
+    Age(folder / ".p0002.q20.new-Zz99Yy", 120);
     fs::create_directory(folder / ".p0003.q20.new-Folder");
+    Age(folder / ".p0003.q20.new-Folder", 120);
 
     platform::RemoveStaleTemporaries(folder.c_str());
     for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.ours) << c.name;
@@ -93,6 +107,29 @@ TEST_F(TemporaryFiles, OnlyOurNamesAreCleared) {
     EXPECT_TRUE(fs::exists(victim)) << "and not followed";
     EXPECT_TRUE(fs::is_directory(folder / ".p0003.q20.new-Folder")) << "a folder is not ours";
     fs::remove(victim);
+}
+
+// A save on a slow card, or a seeding step, may still be writing a temporary: only those left for
+// more than a minute are a cut-short run's.
+TEST_F(TemporaryFiles, OnlyThoseOlderThanAMinuteAreCleared) {
+    const struct {
+        const char* name;
+        int age;
+        bool removed;
+    } cases[] = {
+        {".p0001.q20.new-Aaaaaa", 0, false},
+        {".p0002.q20.new-Bbbbbb", 50, false},
+        {".p0003.q20.new-Cccccc", 70, true},
+        {".p0004.q20.new-Dddddd", 3600, true},
+        {"p0005.q20.seeding", 5, false},
+        {"p0006.q20.seeding", 3600, true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / c.name) << "x";
+        Age(folder / c.name, c.age);
+    }
+    platform::RemoveStaleTemporaries(folder.c_str());
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name << ", " << c.age << " s old";
 }
 
 }  // namespace

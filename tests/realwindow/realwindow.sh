@@ -116,10 +116,11 @@ rw_pdf_only() {
     mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 }
 
-# rw_start: run the program in the working folder and wait for its window.
+# rw_start: run the program in the working folder and wait for its window. RW_WRAP, when set, is a
+# command (strace, say) the program runs under.
 rw_start() {
     # RW_ULIMIT_V: the program's address space in KB, for scenarios short of memory.
-    (cd "$RW_WORK" && { [ -z "${RW_ULIMIT_V:-}" ] || ulimit -v "$RW_ULIMIT_V"; } && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec "$PINTALOO_BIN") \
+    (cd "$RW_WORK" && { [ -z "${RW_ULIMIT_V:-}" ] || ulimit -v "$RW_ULIMIT_V"; } && XDG_RUNTIME_DIR="$RW_WORK/run" XDG_CONFIG_HOME="$RW_WORK/config" SDL_AUDIODRIVER=dummy exec ${RW_WRAP:-} "$PINTALOO_BIN") \
         >"$RW_ART/program.log" 2>&1 &
     RW_PID=$!
     local i

@@ -34,6 +34,7 @@ async function main() {
     storage: require("./scenarios/storage.js"),
     tabs: require("./scenarios/tabs.js"),
     music: require("./scenarios/music.js"),
+    song: require("./scenarios/song.js"),
     print: require("./scenarios/print.js"),
     session: require("./scenarios/session.js"),
     update: require("./scenarios/update.js"),

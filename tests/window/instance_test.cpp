@@ -31,11 +31,14 @@ struct Child {
     FILE* out = nullptr;
 };
 
-Child Spawn(std::vector<const char*> argv = {INSTANCE_PROBE}) {
+// In folder, its working folder: copies in one working folder are one instance whatever their marker
+// says, and the tests run side by side.
+Child Spawn(const std::string& folder, std::vector<const char*> argv = {INSTANCE_PROBE}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     argv.push_back(nullptr);
@@ -76,11 +79,11 @@ TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
     const RemovedAtEnd removed{folder};
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 
-    Child first = Spawn();
+    Child first = Spawn(folder);
     ASSERT_GT(first.pid, 0);
     ASSERT_EQ(Line(first.out), "first");
 
-    Child second = Spawn();
+    Child second = Spawn(folder);
     ASSERT_GT(second.pid, 0);
     EXPECT_EQ(Line(second.out), "second");
     EXPECT_EQ(Wait(second.pid, 10), 0);
@@ -89,7 +92,7 @@ TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(Wait(first.pid, 10), 0);
 
     // With the first gone, the next start is a first instance again.
-    Child third = Spawn();
+    Child third = Spawn(folder);
     ASSERT_GT(third.pid, 0);
     EXPECT_EQ(Line(third.out), "first");
     kill(third.pid, SIGTERM);
@@ -117,10 +120,10 @@ TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds)
     ASSERT_EQ(std::system(("cp " + std::string(INSTANCE_PROBE) + " " + probe).c_str()), 0);
     const std::vector<const char*> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                                "env", "-u", "HOME", "-u", "XDG_RUNTIME_DIR", probe.c_str()};
-    Child first = Spawn(asNobody);
+    Child first = Spawn(copies, asNobody);
     ASSERT_GT(first.pid, 0);
     EXPECT_EQ(Line(first.out), "first");
-    Child second = Spawn(asNobody);
+    Child second = Spawn(copies, asNobody);
     ASSERT_GT(second.pid, 0);
     EXPECT_EQ(Line(second.out), "second") << "both copies ran at once";
     Wait(second.pid, 10);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Wine here has no sound card and no MIDI device, so what cannot be heard is checked as the calls the
 # program makes to Windows (the call log, PINTALOO_WINMM_LOG): the music asks for the MIDI devices
-# and, with none, plays nothing and runs on; the multimedia timer gets its 1 ms period; the effects go
-# to PlaySound from memory, the fill sound looping and stopped again.
+# and, with none, plays nothing and runs on without any multimedia timer (no timer period, no 1 ms
+# timer for music nobody hears); the effects go to PlaySound from memory, the fill sound looping and
+# stopped again.
 source "$(dirname "$0")/wine.sh"
 wn_setup winmm-calls
 log="$RW_ART/winmm.log"
@@ -26,9 +27,13 @@ expect_line() {
 }
 expect_line "the music counts the MIDI devices" '^midiOutGetNumDevs -> 0$'
 expect_line "with no device the mapper is asked and refuses" '^midiOutOpen -1 -> [1-9][0-9]*$'
-expect_line "the timer period is set" '^timeBeginPeriod 1 -> 0$'
+expect_no_line() {
+    ! grep -Eq "$2" "$log" || rw_fail "$1: $(grep -Em1 "$2" "$log") (in $log)"
+    echo "ok: $1"
+}
+expect_no_line "with no device no timer is set" '^timeSetEvent '
+expect_no_line "with no device no timer period is asked for" '^timeBeginPeriod '
 expect_line "a sound effect plays from memory" '^PlaySound memory [0-9]+ bytes -> '
 expect_line "the fill sound loops" '^PlaySound memory [0-9]+ bytes loop -> '
 expect_line "the looping sound is stopped" '^PlaySound stop$'
-expect_line "the period is given back" '^timeEndPeriod 1 -> 0$'
 rw_finish

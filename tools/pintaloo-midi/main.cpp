@@ -33,10 +33,10 @@ bool Count(const char* text, long max, long* out) {
 }
 
 int Dump(const char* path, long ticks) {
-    const Verdict verdict = Check(path, true);
-    if (verdict == Verdict::Refused) return 1;
-    // Every tick would only repeat the first one's messages: one tick shows them all.
-    if (verdict == Verdict::RestartsEveryTick) ticks = std::min(ticks, 1L);
+    const SongCheck check = Check(path, true);
+    if (check.verdict == Verdict::Refused) return 1;
+    // Every second would only repeat the first one's messages: the first play shows them all.
+    if (check.endTick) ticks = std::min(ticks, static_cast<long>(check.endTick));
     platform::headless::QuietHost host;  // the sequencer's waits pass in virtual time
     platform::SetHost(&host);
     platform::headless::VirtualTimer timer;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const std::size_t count = args.size();
     const std::string command = count > 1 ? args[1] : "";
     long n = 0;
-    if (count == 3 && command == "check") return Check(args[2].c_str(), false) == Verdict::Refused ? 1 : 0;
+    if (count == 3 && command == "check") return Check(args[2].c_str(), false).verdict == Verdict::Refused ? 1 : 0;
     if (count == 4 && command == "dump" && Count(args[3].c_str(), 100'000'000, &n)) return Dump(args[2].c_str(), n);
     if (count == 5 && command == "render" && Count(args[4].c_str(), 3600, &n))
         return Render(args[2].c_str(), args[3].c_str(), n);

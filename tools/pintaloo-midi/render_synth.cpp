@@ -15,12 +15,13 @@
 #include "tools/pintaloo-midi/wave_writer.h"
 
 int Render(const char* path, const char* out, long seconds) {
-    switch (Check(path, true)) {
+    switch (Check(path, true).verdict) {
     case Verdict::Refused: return 1;
-    case Verdict::RestartsEveryTick:
-        // Nothing to hear, and a restart every millisecond would make it very slow to write.
+    case Verdict::EndsAtOnce:
+        // Nothing to hear.
         std::fprintf(stderr, "pintaloo-midi: %s not written\n", out);
         return 1;
+    case Verdict::RestartsOften:
     case Verdict::Plays: break;
     }
     platform::headless::QuietHost host;

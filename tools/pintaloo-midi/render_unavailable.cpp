@@ -6,7 +6,7 @@
 #include "tools/pintaloo-midi/song_render.h"
 
 int Render(const char* path, const char* out, long) {
-    if (Check(path, true) == Verdict::Refused) return 1;
+    if (Check(path, true).verdict == Verdict::Refused) return 1;
     std::fprintf(stderr,
                  "pintaloo-midi: render is not available on Windows, which plays the song through its own MIDI "
                  "devices; %s not written (pintaloo-midi check and dump work as everywhere)\n",

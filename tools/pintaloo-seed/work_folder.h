@@ -14,5 +14,6 @@ std::string PristineFolder();
 // True when every pristine page and the song have their place filled in work (nothing to seed).
 bool WorkFolderComplete(const std::string& pristine, const std::string& work);
 // Makes work and work/SaveQZ20 (0700) and copies in each pristine page and the song whose place is
-// free. 0 when done; otherwise 1, with a line naming the path and the reason on err.
+// free (platform::SeedWorkFolder). 0 when done; otherwise 1, with a line naming the path and the
+// reason on err. It removes nothing.
 int SeedWorkFolder(const std::string& pristine, const std::string& work, std::FILE* err);

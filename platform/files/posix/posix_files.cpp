@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/files/posix/posix_errors.h"
+#include "platform/files/posix/posix_owners.h"
 #include "platform/files/system_files.h"
 
 namespace platform::core {
@@ -78,12 +79,16 @@ int SystemOpenFile(const std::string& path, const FileOpen& how) {
         }
     }
     if (how.truncate && ::ftruncate(fd, 0) != 0) return CloseAndFail(fd, ErrorFromErrno(errno));
+    if (how.creation != FileCreation::OpenExisting) GiveToFolderOwner(fd, path);
     return fd;
 }
 
 int SystemCreateNewFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+        GiveToFolderOwner(fd, path);
+        return fd;
+    }
     // A new file is missing only when its folder is: a missing path, as for any open.
     if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
     else if (errno == EEXIST) SetLastError(ERROR_FILE_EXISTS);

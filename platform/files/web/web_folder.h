@@ -6,7 +6,8 @@
 
 namespace platform::web {
 
-// Copies every file of pristine (one level of folders deep) that work lacks. False when a copy failed.
+// Copies each pristine page and the song that work lacks (platform::SeedWorkFolder). False when a
+// copy failed.
 bool SeedWorkingFolder(const std::string& pristine, const std::string& work);
 
 }  // namespace platform::web

@@ -204,15 +204,20 @@ int LookUpNative(const char* path, bool* readOnly) {
     return 1;
 }
 
-std::vector<std::string> FileNamesIn(const char* folder) {
+std::vector<std::string> FileNamesIn(const char* folder, unsigned olderThanSeconds) {
     std::vector<std::string> names;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const std::uint64_t newest = ticks(now) - static_cast<std::uint64_t>(olderThanSeconds) * 10000000u;  // 100 ns steps
     const std::u16string pattern = WidePath((std::string(folder) + "\\*").c_str());
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(W(pattern), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         // Never through a link: a reparse point is left alone.
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            ticks(found.ftLastWriteTime) <= newest)
             names.push_back(Utf8FromWide(reinterpret_cast<const char16_t*>(found.cFileName)));
     } while (FindNextFileW(search, &found));
     FindClose(search);

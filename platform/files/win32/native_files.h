@@ -44,8 +44,9 @@ bool IsFileNative(const char* path);
 
 // What is at path: 0 missing, 1 file, 2 folder, 3 anything else; readOnly for a read-only file.
 int LookUpNative(const char* path, bool* readOnly);
-// The names of the entries of folder that are not folders (UTF-8).
-std::vector<std::string> FileNamesIn(const char* folder);
+// The names of the entries of folder that are not folders (UTF-8), of those last written at least
+// olderThanSeconds ago.
+std::vector<std::string> FileNamesIn(const char* folder, unsigned olderThanSeconds = 0);
 bool RandomBytesNative(unsigned char* bytes, std::size_t count);
 unsigned ProcessNumberNative();
 

@@ -210,13 +210,26 @@ bool SystemCreateFolder(const std::string& path) {
     return true;
 }
 
-void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name)) {
-    for (const std::string& name : win32::FileNamesIn(folder.c_str())) {
+void SystemRemoveEntries(const std::string& folder, bool (*wanted)(const std::string& name), unsigned olderThanSeconds) {
+    for (const std::string& name : win32::FileNamesIn(folder.c_str(), olderThanSeconds)) {
         if (!wanted(name)) continue;
         std::uint32_t error = 0;
         win32::DeleteNative((folder + "\\" + name).c_str(), &error);
     }
 }
+
+std::vector<std::string> SystemFileNames(const std::string& folder) { return win32::FileNamesIn(folder.c_str()); }
+
+// Windows keeps a process's current folder from being removed, and the named mutex cannot be
+// deleted from under the running copy: nothing more to hold.
+FolderHold SystemHoldWorkFolder() { return FolderHold::Unsupported; }
+void SystemReleaseWorkFolder() {}
+void SystemFollowWorkFolder() {}
+
+// A page another account keeps from this user is refused as any unreadable file is; Windows has no
+// root running with a child's home.
+std::string SystemWhyUnopenable(const std::string&) { return ""; }
+std::string SystemHomeNotice() { return ""; }
 
 bool SystemCurrentFolder(std::string& folder) {
     std::uint32_t error = 0;

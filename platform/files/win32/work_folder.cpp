@@ -7,62 +7,13 @@
 #include <vector>
 
 #include "platform/files/win32/native_files.h"
+#include "platform/files/work_folder_seed.h"
 #include "platform/files/win32/work_folder.h"
 
 namespace platform::win32 {
-namespace {
-
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
-// 1 seeded, 0 already there, -1 failed.
-int SeedFile(const std::string& from, const std::string& to) {
-    if (IsFileNative(to.c_str()) || IsFolderNative(to.c_str())) return 0;
-    const std::string partial = to + ".seeding";
-    const std::u16string source = WidePath(from.c_str());
-    const std::u16string temporary = WidePath(partial.c_str());
-    const std::u16string target = WidePath(to.c_str());
-    if (!CopyFileW(W(source), W(temporary), FALSE)) return -1;
-    if (!MoveFileExW(W(temporary), W(target), MOVEFILE_WRITE_THROUGH)) {
-        // Another start seeded it meanwhile: theirs stays.
-        DeleteFileW(W(temporary));
-        return IsFileNative(to.c_str()) ? 0 : -1;
-    }
-    return 1;
-}
-
-std::vector<std::string> PagesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::u16string pattern = WidePath((folder + "\\p*.q20").c_str());
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(W(pattern), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            names.push_back(Utf8FromWide(reinterpret_cast<const char16_t*>(found.cFileName)));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-}  // namespace
-
 int SeedFolder(const std::string& pristine, const std::string& work) {
-    std::uint32_t error = 0;
-    if (!CreateFolderNative(work.c_str(), &error) || !CreateFolderNative((work + "\\SaveQZ20").c_str(), &error))
-        return -1;
-    int seeded = 0;
-    bool failed = false;
-    for (const std::string& page : PagesIn(pristine + "\\SaveQZ20")) {
-        const int r = SeedFile(pristine + "\\SaveQZ20\\" + page, work + "\\SaveQZ20\\" + page);
-        if (r < 0) failed = true;
-        else seeded += r;
-    }
-    if (IsFileNative((pristine + "\\zirko20.mid").c_str())) {
-        const int r = SeedFile(pristine + "\\zirko20.mid", work + "\\zirko20.mid");
-        if (r < 0) failed = true;
-        else seeded += r;
-    }
-    return failed ? -1 : seeded;
+    const platform::WorkFolderSeeding seeding = platform::SeedWorkFolder(pristine, work);
+    return seeding.failures.empty() ? seeding.seeded : -1;
 }
 
 std::string PristineFolder() {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -30,40 +31,111 @@ struct Watch {
 // channel leaves it alone (the thread never outlives the process, and no destructor waits for it).
 Watch* current = nullptr;
 
+using Clock = std::chrono::steady_clock;
+
+// A caller whose request line is still coming in, and when it must have come by.
+struct Caller {
+    int fd = -1;
+    Clock::time_point deadline;
+    std::string line;
+};
+
 bool SameUser(int fd) {
     ucred cred{};
     socklen_t len = sizeof(cred);
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-void Serve(Watch* w, int fd) {
-    std::string line;
-    if (!SameUser(fd) || !ReadLineWithin(fd, line, kLongestRequest, kRequestDeadlineMs, w->stopFd)) {
-        close(fd);
-        return;
+enum class Reading { More, Done, Dropped };
+
+// Takes what the caller has sent so far, without waiting.
+Reading ReadSome(Caller& caller) {
+    for (;;) {
+        char chunk[64];
+        const ssize_t got = recv(caller.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Reading::More;
+        if (got <= 0) return Reading::Dropped;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') return Reading::Done;  // a caller sends one request and waits for its answer
+            if (caller.line.size() >= kLongestRequest) return Reading::Dropped;
+            caller.line.push_back(chunk[i]);
+        }
     }
+}
+
+void Hand(Watch* w, Caller& caller) {
     {
         std::lock_guard<std::mutex> hold(w->lock);
-        w->ready.push_back({fd, std::move(line)});
+        w->ready.push_back({caller.fd, std::move(caller.line)});
     }
     WakeHost();
 }
 
+// Every caller is read at once, each within its own deadline from its connection: silent callers,
+// however many, neither hold up a real start nor lengthen its wait. Past kMostWaitingCallers the
+// longest-waiting one is dropped to make room.
 void Run(Watch* w) {
+    std::vector<Caller> callers;
     for (;;) {
-        pollfd fds[2] = {{w->listenFd, POLLIN, 0}, {w->stopFd, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        const Clock::time_point now = Clock::now();
+        for (auto it = callers.begin(); it != callers.end();) {
+            if (it->deadline <= now) {
+                close(it->fd);
+                it = callers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        int wait = -1;
+        if (!callers.empty()) {
+            Clock::time_point first = callers.front().deadline;
+            for (const Caller& caller : callers) first = std::min(first, caller.deadline);
+            wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(first - now).count()) + 1;
+        }
+        std::vector<pollfd> fds = {{w->listenFd, POLLIN, 0}, {w->stopFd, POLLIN, 0}};
+        for (const Caller& caller : callers) fds.push_back({caller.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), wait) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (fds[1].revents) break;
+        std::vector<Caller> still;
+        for (std::size_t i = 0; i < callers.size(); ++i) {
+            Caller& caller = callers[i];
+            const Reading reading = fds[i + 2].revents ? ReadSome(caller) : Reading::More;
+            if (reading == Reading::Done) Hand(w, caller);
+            else if (reading == Reading::Dropped) close(caller.fd);
+            else still.push_back(std::move(caller));
+        }
+        callers.swap(still);
         if (!(fds[0].revents & POLLIN)) continue;
         for (;;) {
             const int fd = accept4(w->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) break;
-            Serve(w, fd);
+            if (!SameUser(fd)) {
+                close(fd);
+                continue;
+            }
+            Caller caller{fd, Clock::now() + std::chrono::milliseconds(kRequestDeadlineMs), {}};
+            // A real start sends its line right after connecting: it is usually here already.
+            const Reading reading = ReadSome(caller);
+            if (reading == Reading::Done) {
+                Hand(w, caller);
+                continue;
+            }
+            if (reading == Reading::Dropped) {
+                close(fd);
+                continue;
+            }
+            if (callers.size() >= kMostWaitingCallers) {
+                close(callers.front().fd);
+                callers.erase(callers.begin());
+            }
+            callers.push_back(std::move(caller));
         }
     }
+    for (const Caller& caller : callers) close(caller.fd);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Takes the requests of later starts of the program off the single-instance channel.
 //
 // The host's wait (SDL's) cannot watch a socket, and a peer may send its request slowly or never:
-// one small thread waits on the listening socket, accepts each caller of this user, reads its whole
-// request line within a short total deadline (a slow or silent caller is dropped), and only then
-// wakes the window thread, which takes the complete requests, acts and answers. The window thread
-// never waits for a peer.
+// one small thread waits on the listening socket, accepts each caller of this user, reads the request
+// lines of all of them at once, each within a short deadline of its own (a slow or silent caller is
+// dropped; a flood of them neither delays nor crowds out a real start), and wakes the window thread
+// once a line is complete; that thread takes the complete requests, acts and answers. The window
+// thread never waits for a peer.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "platform/instance/system_instance.h"
 
 namespace platform::core {
+
+// Callers read at the same time; a burst of real starts is a handful, a flood is dropped oldest first.
+constexpr std::size_t kMostWaitingCallers = 64;
 
 // Starts the thread on the listening socket (without it, requests wait unanswered).
 void StartChannelWatch(int listenFd);

@@ -22,9 +22,10 @@ constexpr int kChunkFrames = 4096;
 constexpr double kReanchorUs = 25'000;
 
 // The music and the effects together stay under this level (-1.4 dBFS); a mix that peaks lower,
-// as the program's own song with the effects does, passes unchanged.
+// as the program's own song with the effects does, passes unchanged (3 ms later).
 constexpr float kLimitThreshold = 27'852.0f;
 constexpr double kLimitReleaseSeconds = 0.15;
+constexpr int kLimitLookAheadMs = 3;
 
 std::int64_t MonotonicUs() {
     timespec ts{};
@@ -94,7 +95,8 @@ bool BuiltInSynth::Load() {
     }
     fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
     settings_ = settings;
-    limiterRelease_ = float(std::exp(-1.0 / (kLimitReleaseSeconds * options_.sampleRate)));
+    limiter_ = std::make_unique<PeakLimiter>(options_.sampleRate, kLimitThreshold,
+                                             options_.sampleRate * kLimitLookAheadMs / 1000, kLimitReleaseSeconds);
     synth_.store(synth, std::memory_order_release);
     return true;
 }
@@ -223,30 +225,21 @@ void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
     Render(left, right, frames);
 }
 
-void BuiltInSynth::Limit(int l, int r, std::int16_t* out) {
-    // A loud song under the effects would pass full scale: the pair is scaled under the threshold
-    // at once and recovers over a fraction of a second, so peaks are turned down, never cut flat.
-    const float peak = float(std::max(std::abs(l), std::abs(r)));
-    limiterPeak_ = std::max(peak, limiterPeak_ * limiterRelease_);
-    const float gain = limiterPeak_ > kLimitThreshold ? kLimitThreshold / limiterPeak_ : 1.0f;
-    out[0] = static_cast<std::int16_t>(std::clamp(static_cast<int>(std::lrint(float(l) * gain)), -32768, 32767));
-    out[1] = static_cast<std::int16_t>(std::clamp(static_cast<int>(std::lrint(float(r) * gain)), -32768, 32767));
-}
-
 void BuiltInSynth::MixInto(std::int16_t* stereo, int frames) {
     if (!Loaded()) return;
     for (int at = 0; at < frames; at += kChunkFrames) {
         const int n = std::min(kChunkFrames, frames - at);
         RenderFloat(left_.data(), right_.data(), n);
-        if (quietFrames_ > kTailSeconds * options_.sampleRate) {
-            limiterPeak_ = 0;
-            continue;
-        }
+        // The limiter runs while the music rests too: the effects keep the same delay throughout.
+        const bool resting = quietFrames_ > kTailSeconds * options_.sampleRate;
         std::int16_t* out = stereo + 2 * at;
         for (int i = 0; i < n; ++i) {
-            int l = out[2 * i] + static_cast<int>(std::lrint(left_[i] * 32767.0f));
-            int r = out[2 * i + 1] + static_cast<int>(std::lrint(right_[i] * 32767.0f));
-            Limit(l, r, out + 2 * i);
+            int l = out[2 * i], r = out[2 * i + 1];
+            if (!resting) {
+                l += static_cast<int>(std::lrint(left_[i] * 32767.0f));
+                r += static_cast<int>(std::lrint(right_[i] * 32767.0f));
+            }
+            limiter_->Process(l, r, out + 2 * i);
         }
     }
 }

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/host.h"
 #include "platform/midi/posix/event_ring.h"
+#include "platform/midi/posix/peak_limiter.h"
 #include "platform/types.h"
 
 struct _fluid_synth_t;
@@ -83,7 +85,6 @@ private:
     void Apply(std::uint32_t message);
     void Render(float* left, float* right, int frames);
     bool Quiet() const;
-    void Limit(int l, int r, std::int16_t* out);
 
     SynthOptions options_;
     void* settings_ = nullptr;
@@ -101,8 +102,8 @@ private:
     std::uint32_t resetsApplied_ = 0;
     int quietFrames_ = 0;
     std::int64_t renderedFrames_ = 0;
-    float limiterPeak_ = 0;
-    float limiterRelease_ = 0;
+    // Made with the synthesizer, at the output's rate: music and effects pass it together.
+    std::unique_ptr<PeakLimiter> limiter_;
     std::vector<float> left_, right_;
     std::vector<std::int64_t>* onsets_ = nullptr;
     std::function<void()> wake_;

@@ -60,7 +60,9 @@ UINT ThreadTimer::SetEvent(UINT periodMs, LPTIMECALLBACK callback, DWORD_PTR use
     const std::int64_t period = std::int64_t(periodMs) * 1'000'000;
     UINT id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    events_.push_back(Event{id, period, NowNs() + period, callback, user, (kind & TIME_PERIODIC) != 0});
+    // A timer set from a tick (a song's restart) keeps that tick's schedule, however late it ran.
+    const std::int64_t from = runningTickDueUs >= 0 ? runningTickDueUs * 1000 : NowNs();
+    events_.push_back(Event{id, period, from + period, callback, user, (kind & TIME_PERIODIC) != 0});
     changed_.notify_all();
     return id;
 }

@@ -28,7 +28,9 @@ UINT WebTimer::SetEvent(UINT periodMs, LPTIMECALLBACK callback, DWORD_PTR user, 
     if (!callback || periodMs == 0) return 0;
     const std::int64_t period = std::int64_t(periodMs) * 1000;
     const UINT id = nextId_++;
-    events_.push_back(Event{id, period, NowUs() + period, callback, user, (kind & TIME_PERIODIC) != 0});
+    // A timer set from a tick (a song's restart) keeps that tick's schedule, however late it ran.
+    const std::int64_t from = runningDueUs >= 0 ? runningDueUs : NowUs();
+    events_.push_back(Event{id, period, from + period, callback, user, (kind & TIME_PERIODIC) != 0});
     pintaloo_js_heartbeat(1);
     return id;
 }
@@ -41,8 +43,16 @@ MMRESULT WebTimer::KillEvent(UINT timerId) {
     return TIMERR_NOERROR;
 }
 
+void WebTimer::Hold(bool held) {
+    if (held_ && !held) {
+        const std::int64_t now = NowUs();
+        for (Event& e : events_) e.dueUs = now + e.periodUs;
+    }
+    held_ = held;
+}
+
 void WebTimer::RunDue(std::int64_t nowUs) {
-    for (;;) {
+    while (!held_) {
         // The earliest due event first; a callback may set or kill timers, so look again each time.
         auto it = std::min_element(events_.begin(), events_.end(),
                                    [](const Event& a, const Event& b) { return a.dueUs < b.dueUs; });
@@ -59,6 +69,8 @@ void WebTimer::RunDue(std::int64_t nowUs) {
 }
 
 }  // namespace platform::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pintaloo_timer_hold(int held) { platform::web::TheWebTimer().Hold(held != 0); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pintaloo_timer_heartbeat() {
     platform::web::TheWebTimer().RunDue(static_cast<std::int64_t>(emscripten_get_now() * 1000.0));

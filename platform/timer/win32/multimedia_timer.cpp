@@ -32,7 +32,9 @@ public:
         event->callback = callback;
         event->user = user;
         event->periodUs = std::int64_t{periodMs} * 1000;
-        event->dueUs = static_cast<std::int64_t>(core::SystemNowMicros()) + event->periodUs;
+        // A timer set from a tick (a song's restart) keeps that tick's schedule.
+        const std::int64_t from = runningTickDueUs >= 0 ? runningTickDueUs : static_cast<std::int64_t>(core::SystemNowMicros());
+        event->dueUs = from + event->periodUs;
         Event* raw = event.get();
         std::lock_guard guard(lock_);
         const unsigned id = win32::StartMultimediaTimer(periodMs, (kind & TIME_PERIODIC) != 0, &Tick, raw);

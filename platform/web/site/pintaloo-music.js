@@ -14,6 +14,12 @@
   soundFont.catch((err) => console.warn(`pintaloo: no music: ${err.message}`));
 
   let context = null, node = null, attaching = null;
+  // The program's music timer runs only while the music can be heard (platform/web/web_timer.h):
+  // the song starts from its first bar when the sound does, not somewhere after it.
+  function holdTimer() {
+    const sounding = music.ready && context && context.state === "running";
+    if (window.Module && Module._pintaloo_timer_hold) Module._pintaloo_timer_hold(sounding ? 0 : 1);
+  }
   // Before the synthesizer is ready the music is silent, but each channel's instrument and
   // controllers are kept, so a song already playing sounds right once it is.
   const channelState = new Map();
@@ -45,6 +51,7 @@
       if (attaching) return attaching;
       context = ctx;
       music.context = ctx;
+      ctx.addEventListener("statechange", holdTimer);
       attaching = ctx.audioWorklet.addModule(assets["libfluidsynth.js"])
         .then(() => ctx.audioWorklet.addModule(assets["js-synthesizer.worklet.js"]))
         .then(() => ctx.audioWorklet.addModule(assets["pintaloo-worklet.js"]))
@@ -60,6 +67,7 @@
               music.ready = true;
               const frame = frameFor(-1);
               for (const message of channelState.values()) node.port.postMessage({ type: "midi", message, frame });
+              holdTimer();
             } else if (d.type === "error") {
               console.warn(`pintaloo: no music: ${d.text}`);
             }
@@ -71,12 +79,22 @@
         .catch((err) => console.warn(`pintaloo: no music: ${err.message || err}`));
       return attaching;
     },
+    sent: 0,       // messages the synthesizer was given, and those lost before it was ready (tests)
+    lost: 0,
+    firstNotes: [],  // the first note-ons it was given, for the tests
     send(message, dueMs) {
       remember(message);
-      if (!node || !music.ready) return;
+      if (!node || !music.ready) {
+        ++music.lost;
+        return;
+      }
+      ++music.sent;
+      if ((message & 0xf0) === 0x90 && (message >> 16) & 0x7f && music.firstNotes.length < 8) music.firstNotes.push(message);
       node.port.postMessage({ type: "midi", message, frame: frameFor(dueMs) });
     },
+    resets: 0,
     reset() {
+      ++music.resets;
       channelState.clear();
       if (node) node.port.postMessage({ type: "reset" });
     },

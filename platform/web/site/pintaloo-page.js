@@ -11,6 +11,8 @@
   const WORK = "/pintaloo";
   // Input record kinds, as platform/web/web_host.cpp reads them.
   const MOVE = 0, DOWN = 1, UP = 2, KEY_DOWN = 3, KEY_UP = 4, ACTIVATE = 6, DEACTIVATE = 7;
+  // Virtual-key codes the page itself sends or lets through with Ctrl held.
+  const VK_BACK = 0x08, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_Y = 0x59, VK_Z = 0x5a;
 
   const view = document.getElementById("screen");
   const loading = document.getElementById("loading");
@@ -121,24 +123,77 @@
       }
     }
   }
+  // A two-finger tap takes back the last change. A finger's press is held back for a moment, so
+  // that the first finger of a two-finger tap does not start a fill: a second finger within that
+  // moment makes the two a tap; a lift, a move or the end of the moment lets the press through.
+  const HOLD_MS = 100, TAP_MS = 500, TAP_SLOP = 24;
+  let held = null;       // the press held back: { x, y, button, timer }
+  let twoFinger = null;  // a two-finger tap under way: { down: Map of pointer id to where it landed, started, moved }
+  function pressNow(x, y, button) {
+    queue(MOVE, x, y, 0, 0, 0);
+    queue(DOWN, x, y, button, 0, 0);
+  }
+  function releaseHeld() {
+    if (!held) return;
+    clearTimeout(held.timer);
+    const h = held;
+    held = null;
+    pressNow(h.x, h.y, h.button);
+  }
+  function undoTap() {
+    // The program takes the key that undoes; it ignores it while a fill or the wipe runs.
+    queue(KEY_DOWN, host.cursorX, host.cursorY, 0, VK_BACK, 0x08);
+    queue(KEY_UP, host.cursorX, host.cursorY, 0, VK_BACK, 0);
+  }
   view.addEventListener("pointerdown", (e) => {
     e.preventDefault();
+    if (twoFinger) return;
+    if (!e.isPrimary && e.pointerType === "touch" && held) {
+      clearTimeout(held.timer);
+      const first = [held.clientX, held.clientY];
+      held = null;
+      twoFinger = { down: new Map([[pointerId, first], [e.pointerId, [e.clientX, e.clientY]]]), started: performance.now(),
+                    moved: false };
+      try { view.setPointerCapture(e.pointerId); } catch (_) { /* lifted already */ }
+      return;
+    }
     if (!e.isPrimary || pointerId !== null) return;
     pointerId = e.pointerId;
     try { view.setPointerCapture(e.pointerId); } catch (_) { /* a pen lifted already */ }
     gesture();
     toScreen(e);
-    queue(MOVE, host.cursorX, host.cursorY, 0, 0, 0);
-    queue(DOWN, host.cursorX, host.cursorY, buttonOf(e), 0, 0);
+    if (e.pointerType !== "touch") {
+      pressNow(host.cursorX, host.cursorY, buttonOf(e));
+      return;
+    }
+    held = { x: host.cursorX, y: host.cursorY, button: buttonOf(e), clientX: e.clientX, clientY: e.clientY,
+             timer: setTimeout(releaseHeld, HOLD_MS) };
   });
   view.addEventListener("pointermove", (e) => {
+    if (twoFinger) {
+      const landed = twoFinger.down.get(e.pointerId);
+      if (landed && Math.hypot(e.clientX - landed[0], e.clientY - landed[1]) > TAP_SLOP) twoFinger.moved = true;
+      return;
+    }
     if (!e.isPrimary) return;
     if (e.pointerType !== "mouse" && pointerId !== e.pointerId) return;
+    if (held && Math.hypot(e.clientX - held.clientX, e.clientY - held.clientY) > TAP_SLOP / 2) releaseHeld();
+    if (held) return;
     toScreen(e);
     queue(MOVE, host.cursorX, host.cursorY, 0, 0, 0);
   });
   function pointerEnd(e) {
+    if (twoFinger) {
+      if (!twoFinger.down.delete(e.pointerId)) return;
+      if (e.pointerId === pointerId) pointerId = null;
+      if (twoFinger.down.size) return;
+      const quick = performance.now() - twoFinger.started <= TAP_MS && !twoFinger.moved && e.type === "pointerup";
+      twoFinger = null;
+      if (quick) undoTap();
+      return;
+    }
     if (e.pointerId !== pointerId) return;
+    releaseHeld();
     pointerId = null;
     toScreen(e);
     queue(UP, host.cursorX, host.cursorY, buttonOf(e), 0, 0);
@@ -169,7 +224,9 @@
     const code = translateKey(e.key, ctrl);
     const vk = code & 0xffff;
     if (!vk) return;
-    if (ctrl && down) return;  // the browser's own shortcuts
+    // With Ctrl held, keys are the browser's own shortcuts, but for Ctrl and Shift themselves and the
+    // program's undo and redo (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y).
+    if (ctrl && down && vk !== VK_CONTROL && vk !== VK_SHIFT && vk !== VK_Z && vk !== VK_Y) return;
     e.preventDefault();
     if (down) gesture();
     queue(down ? KEY_DOWN : KEY_UP, host.cursorX, host.cursorY, 0, vk, down ? ((code >> 16) & 0xff) | (e.repeat ? 256 : 0) : 0);
@@ -256,9 +313,14 @@
     for (let i = 0; i < bytes.length; i += 7) h = Math.imul(h ^ bytes[i], 16777619);
     return bytes.length + ":" + (h >>> 0);
   }
+  // A stopped or replaced effect fades out over 8 ms: stopped dead mid-wave it would click.
+  const EFFECT_FADE_SECONDS = 0.008;
   function stopEffect() {
     if (effect && effect.source) {
-      try { effect.source.stop(); } catch (_) { /* ended already */ }
+      const t = audio.currentTime;
+      effect.gain.gain.setValueAtTime(1, t);
+      effect.gain.gain.linearRampToValueAtTime(0, t + EFFECT_FADE_SECONDS);
+      try { effect.source.stop(t + EFFECT_FADE_SECONDS + 0.002); } catch (_) { /* ended already */ }
     }
     effect = null;
   }
@@ -273,7 +335,9 @@
       const source = audio.createBufferSource();
       source.buffer = buffer;
       source.loop = loop;
-      source.connect(effects);
+      request.gain = audio.createGain();
+      source.connect(request.gain);
+      request.gain.connect(effects);
       source.onended = () => { if (effect === request) effect = null; };
       request.source = source;
       source.start();
@@ -380,6 +444,8 @@
     },
     ended(code) {
       syncOut();
+      // Nothing sounds after the end: the audio is let go once the last notes' release is over.
+      if (audio) setTimeout(() => audio.close().catch(() => {}), 500);
       document.body.classList.remove("running");
       // An installed app has no reload button: a new tap anywhere starts again.
       message("Pintaloo has closed. Tap to colour again.");
@@ -392,7 +458,7 @@
   function loadMusic() {
     const script = document.createElement("script");
     script.src = assets["pintaloo-music.js"];
-    script.onload = () => { if (audio && window.PintalooMusic) window.PintalooMusic.attach(audio); };
+    script.onload = () => { if (audio && window.PintalooMusic) window.PintalooMusic.attach(audio, mix); };
     document.head.appendChild(script);
   }
 

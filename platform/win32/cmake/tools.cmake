@@ -30,6 +30,13 @@ add_executable(pintaloo-midi
 target_link_libraries(pintaloo-midi PRIVATE ${tool_program})
 
 set_target_properties(pintaloo-page pintaloo-midi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Each tool with a manifest of its own (no elevation, this processor) and its version.
+foreach(TOOL pintaloo-page pintaloo-midi)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/tool.manifest.in ${gen}/${TOOL}.manifest @ONLY)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/tool.rc.in ${gen}/${TOOL}.rc @ONLY)
+  set_source_files_properties(${gen}/${TOOL}.rc PROPERTIES OBJECT_DEPENDS ${gen}/${TOOL}.manifest)
+  target_sources(${TOOL} PRIVATE ${gen}/${TOOL}.rc)
+endforeach()
 
 # The installer carries both: it is made again when either changes.
 if(TARGET pintaloo_installer)

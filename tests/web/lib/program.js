@@ -51,6 +51,18 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Two fingers down at two screen points one after the other, then both lifted, as a child taps with two.
+async function twoFingerTap(page, x1, y1, x2, y2) {
+  const a = await clientPoint(page, x1, y1), b = await clientPoint(page, x2, y2);
+  const cdp = await page.createCDPSession();
+  const first = { x: a.x, y: a.y, id: 1 }, second = { x: b.x, y: b.y, id: 2 };
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first, second] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [first] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
 // The program's screen, 3 bytes a pixel.
 async function screenRgb(page, which = "screen") {
   const base64 = await page.evaluate((which) => {
@@ -140,5 +152,5 @@ async function fillTheWall(page) {
   await settle(page);
 }
 
-module.exports = { W, H, sleep, waitForIntro, settle, click, tap, fillTheWall, screenRgb, savePng, expectScreen, readScenario,
+module.exports = { W, H, sleep, waitForIntro, settle, click, tap, twoFingerTap, fillTheWall, screenRgb, savePng, expectScreen, readScenario,
                    runStep, Skipped };

@@ -112,6 +112,35 @@ module.exports = {
     }
   },
 
+  // A two-finger tap takes back the last fill at once, and neither finger fills; Ctrl+Y, Ctrl+Z and
+  // Backspace step through the page's versions as on the desktop.
+  async twoFingerTapAndKeysUndo(opts, lib) {
+    const { page, close } = await open(opts, lib);
+    try {
+      await P.settle(page);
+      await P.click(page, 510, 565);
+      await P.settle(page);
+      await P.click(page, 600, 200);
+      await P.settle(page);
+      await P.tap(page, 490, 465);
+      await P.settle(page);
+      await P.expectScreen(page, opts, "fill-tap");
+      await P.twoFingerTap(page, 300, 300, 700, 500);
+      await P.settle(page);
+      await P.expectScreen(page, opts, "fill-click");
+      const steps = [[["Control", "y"], "fill-tap"], [["Control", "z"], "fill-click"], [["Backspace"], "page1"],
+                     [["Control", "Shift", "z"], "fill-click"]];
+      for (const [keys, screen] of steps) {
+        for (const k of keys) await page.keyboard.down(k);
+        for (const k of [...keys].reverse()) await page.keyboard.up(k);
+        await P.settle(page);
+        await P.expectScreen(page, opts, screen);
+      }
+    } finally {
+      await close();
+    }
+  },
+
   // A second finger on the intro's button while the first rests elsewhere does nothing.
   async secondFingerDoesNothing(opts, lib) {
     const { page, close } = await open(opts, lib);

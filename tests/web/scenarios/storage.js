@@ -74,6 +74,37 @@ module.exports = {
     }
   },
 
+  // A Clear taken back after a reload: the page's history is in the site's store beside the page.
+  async clearTakenBackAfterReload(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const browser = await lib.launch();
+    try {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await P.waitForIntro(page);
+      await P.fillTheWall(page);
+      await page.keyboard.press("c");
+      await P.settle(page);
+      await P.expectScreen(page, opts, "page1");
+      await page.keyboard.press("ArrowRight");
+      await P.settle(page);
+      await page.reload();
+      await P.waitForIntro(page);
+      await P.settle(page);
+      await P.click(page, 510, 565);
+      await P.settle(page);
+      await P.expectScreen(page, opts, "page1");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("z");
+      await page.keyboard.up("Control");
+      await P.settle(page);
+      await P.expectScreen(page, opts, "fill-click");
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  },
+
   async pageKeptOffline(opts, lib) {
     const { server, url } = await lib.startServer(opts.site);
     const browser = await lib.launch();
