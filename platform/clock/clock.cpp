@@ -7,7 +7,7 @@
 #include "platform/clock/sleep_present.h"
 #include "platform/clock/system_clock.h"
 #include "platform/core/host.h"
-#include "platform/window/screen.h"
+#include "platform/window/public.h"
 
 namespace {
 

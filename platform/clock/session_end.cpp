@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/window/window_tree.h"
+#include "platform/window/public.h"
 #include "platform/window.h"
 
 namespace platform::core {

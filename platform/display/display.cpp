@@ -1,6 +1,6 @@
 // Exclusive full-screen use of the display, over the host's desktop full-screen mode.
 #include "platform/core/host.h"
-#include "platform/window/window_tree.h"
+#include "platform/window/public.h"
 #include "platform/display.h"
 
 namespace platform::core {

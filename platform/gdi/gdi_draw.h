@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi_objects.h"
-#include "platform/window/screen.h"
+#include "platform/window/public.h"
 
 namespace platform::core {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/clock/session_end.h"
+#include "platform/clock/public.h"
 
 namespace platform::headless {
 

@@ -9,9 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/resources/resource_store.h"
-#include "platform/window/screen.h"
-#include "platform/window/test_hooks.h"
+#include "platform/resources/public.h"
+#include "platform/window/public.h"
 #include "platform/window.h"
 
 namespace platform::headless {

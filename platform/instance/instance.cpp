@@ -10,7 +10,7 @@
 
 #include "platform/core/kernel_handles.h"
 #include "platform/instance/instance_channel.h"
-#include "platform/window/window_tree.h"
+#include "platform/window/public.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/instance.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/midi_backend.h"
+#include "platform/midi/public.h"
 
 namespace platform::headless {
 

@@ -1,7 +1,7 @@
 #include "platform/null/recording_printers.h"
 
 #include "platform/error.h"
-#include "platform/print/paper.h"
+#include "platform/print/public.h"
 
 namespace platform::headless {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/print/print_service.h"
+#include "platform/print/public.h"
 
 namespace platform::headless {
 

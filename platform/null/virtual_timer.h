@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/timer/timer_service.h"
+#include "platform/timer/public.h"
 
 namespace platform::headless {
 

@@ -1,7 +1,7 @@
 #include "platform/print/deadline_call.h"
 
-#include "platform/clock/session_end.h"
-#include "platform/window/message_queue.h"
+#include "platform/clock/public.h"
+#include "platform/window/public.h"
 #include "platform/window.h"
 
 namespace platform::print {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window/modal_loop.h"
+#include "platform/window/public.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/window/modal_loop.h"
+#include "platform/window/public.h"
 #include "platform/gdi.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/public.h"
 
 namespace platform::print {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/gdi/gdi_draw.h"
+#include "platform/gdi/public.h"
 #include "platform/error.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"

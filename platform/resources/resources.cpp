@@ -3,8 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/gdi/gdi_bmp.h"
-#include "platform/gdi/gdi_draw.h"
+#include "platform/gdi/public.h"
 #include "platform/resources/resource_store.h"
 #include "platform/error.h"
 #include "platform/resources.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/clock/session_end.h"
+#include "platform/clock/public.h"
 #include "platform/sdl/idle_wait.h"
 
 #ifdef PINTALOO_WITH_X11

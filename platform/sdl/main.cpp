@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/resources/resource_store.h"
+#include "platform/resources/public.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/window.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/clock/system_clock.h"
-#include "platform/window/screen.h"
+#include "platform/clock/public.h"
+#include "platform/window/public.h"
 #include "platform/sdl/display_facts.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_audio.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/clock/session_end.h"
+#include "platform/clock/public.h"
 #include "platform/core/host.h"
 
 namespace platform::sdl {

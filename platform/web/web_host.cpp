@@ -6,7 +6,7 @@
 
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
-#include "platform/clock/web/web_session.h"
+#include "platform/clock/web/public.h"
 
 // The page's side of the host lives in site/pintaloo-page.js as Module.pintaloo; these are its
 // entry points.

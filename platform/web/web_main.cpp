@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-#include "platform/timer/timer_service.h"
+#include "platform/timer/public.h"
 #include "platform/resource_table.h"
-#include "platform/files/web/web_folder.h"
+#include "platform/files/web/public.h"
 #include "platform/web/web_host.h"
-#include "platform/timer/web/web_timer.h"
+#include "platform/timer/web/public.h"
 #include "platform/window.h"
 
 namespace platform::core {

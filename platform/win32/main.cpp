@@ -5,7 +5,7 @@
 
 #include "platform/resource_table.h"
 #include "platform/win32/win32_host.h"
-#include "platform/files/win32/work_folder.h"
+#include "platform/files/win32/public.h"
 #include "platform/window.h"
 
 namespace platform::core {

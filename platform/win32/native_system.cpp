@@ -4,7 +4,7 @@
 #endif
 #include <windows.h>
 
-#include "platform/clock/system_clock.h"
+#include "platform/clock/public.h"
 #include "platform/win32/native_window.h"
 
 namespace platform::win32 {

@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/instance/win32/native_instance.h"
+#include "platform/instance/win32/public.h"
 #include "platform/win32/native_window.h"
 
 namespace platform::win32 {

@@ -1,9 +1,9 @@
 #include "platform/win32/win32_host.h"
 
-#include "platform/clock/session_end.h"
-#include "platform/sound/win32/wave_out.h"
+#include "platform/clock/public.h"
+#include "platform/sound/win32/public.h"
 #include "platform/window.h"
-#include "platform/window/window_tree.h"
+#include "platform/window/public.h"
 
 namespace platform::win32 {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/gdi/gdi_bmp.h"
-#include "platform/resources/resource_store.h"
+#include "platform/gdi/public.h"
+#include "platform/resources/public.h"
 #include "platform/error.h"
 #include "platform/window.h"
 

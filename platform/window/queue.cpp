@@ -6,10 +6,10 @@
 #include "platform/clock.h"
 #include "platform/window/cursor.h"
 #include "platform/window/screen.h"
-#include "platform/clock/session_end.h"
+#include "platform/clock/public.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
-#include "platform/instance/instance_channel.h"
+#include "platform/instance/public.h"
 
 namespace platform::core {
 namespace {

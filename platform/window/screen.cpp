@@ -1,7 +1,7 @@
 #include "platform/window/screen.h"
 
 #include "platform/core/host.h"
-#include "platform/clock/session_end.h"
+#include "platform/clock/public.h"
 #include "platform/gdi.h"
 
 namespace platform::core {

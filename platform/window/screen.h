@@ -1,8 +1,9 @@
 // The one 1024 x 768 screen surface every window draws into, and when it is presented.
 #pragma once
-#include "platform/gdi/gdi_objects.h"
 
 namespace platform::core {
+
+struct Surface;  // the graphics service's, included below
 
 Surface& Screen();
 // Something was drawn on the screen; it is presented the next time the window thread waits.
@@ -14,3 +15,7 @@ bool ScreenDirty();
 void PresentIfDue(bool force = false);
 
 }  // namespace platform::core
+
+// After the declarations: the graphics service's drawing marks this screen, so its header includes
+// this one back.
+#include "platform/gdi/public.h"

@@ -8,7 +8,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/test_hooks.h"
-#include "platform/instance/instance_channel.h"
+#include "platform/instance/public.h"
 #include "platform/error.h"
 
 namespace platform::core {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Song {
     std::vector<Note> notes;
     int endTick = 0;
     int unfinishedNotes = 0;
+    int longestDelta = 0;
 };
 
 int Be32(const unsigned char* p) { return p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
@@ -63,7 +65,9 @@ Song Parse(const std::vector<unsigned char>& f) {
             return 0;
         };
         while (p < end && !ended) {
-            tick += varLen();
+            const int delta = varLen();
+            song.longestDelta = std::max(song.longestDelta, delta);
+            tick += delta;
             if (p >= end) break;
             int first = f[p];
             if (first == 0xFF) {
@@ -142,8 +146,19 @@ TEST(Song, LastsOneToThreeMinutesByItsTempoMap) {
     seconds += double(song.endTick - tick) * tempo / song.division / 1e6;
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 180.0);
-    // it loops on a bar line (4/4)
-    EXPECT_EQ(song.endTick % (4 * song.division), 0);
+    // It loops on a bar line (4/4): its tracks end just before it, by the player's 10 ms rest after
+    // its reset and its first tick, so that the first bar comes again on the beat.
+    const int bar = 4 * song.division;
+    const double leadMs = double(bar - song.endTick % bar) * tempo / song.division / 1000.0;
+    EXPECT_GE(leadMs, 10.0);
+    EXPECT_LE(leadMs, 12.0);
+}
+
+// The player counts each wait down in single precision: a wait of many bars loses time (a tenth of a
+// percent for the whole song in one wait), one of a bar keeps it to a few milliseconds.
+TEST(Song, NoTrackWaitsLongerThanABar) {
+    const Song song = LoadSong();
+    EXPECT_LE(song.longestDelta, 4 * song.division);
 }
 
 // Practical sounding ranges of the General MIDI instruments a cheerful band might use.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "music/midi_sequencer.h"
-#include "platform/midi/linux/system_midi.h"
+#include "platform/midi/linux/public.h"
 #include "platform/null/quiet_host.h"
 #include "platform/null/virtual_timer.h"
 #include "tools/pintaloo-midi/song_check.h"

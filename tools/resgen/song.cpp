@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kEighth = kTicksPerQuarter / 2;
 constexpr int kBar = kTicksPerQuarter * 4;
+// 11.4 ms at 132 beats a minute: the player's 10 ms rest after its reset and its first tick.
+constexpr int kLoopLeadTicks = 12;
 
 struct Event {
     int tick;
@@ -43,18 +45,32 @@ public:
         control(0, 0xB0 | part.channel, 7, part.volume);
         control(0, 0xB0 | part.channel, 10, part.pan);
     }
+    // The track up to endTick: what would come later (the last notes' ends) comes at the end, and
+    // a rest longer than a bar is split at each bar line by an empty marker, so that no wait is
+    // longer than a bar. The player counts a wait down in single precision: one long wait would lose
+    // a tenth of a percent (63 ms over the song), a bar's wait keeps time to a few ms.
     std::vector<std::uint8_t> chunk(int endTick) {
+        for (Event& e : events_) e.tick = std::min(e.tick, endTick);
         std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
             return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
         });
         std::vector<std::uint8_t> body;
         int last = 0;
+        auto waitUntil = [&](int tick) {
+            while (tick - last > kBar) {
+                const int bar = (last / kBar + 1) * kBar;
+                putVarLen(body, bar - last);
+                body.insert(body.end(), {0xFF, 0x06, 0x00});
+                last = bar;
+            }
+            putVarLen(body, tick - last);
+            last = tick;
+        };
         for (const Event& e : events_) {
-            putVarLen(body, e.tick - last);
-            last = e.tick;
+            waitUntil(e.tick);
             body.insert(body.end(), e.bytes.begin(), e.bytes.end());
         }
-        putVarLen(body, endTick - last);
+        waitUntil(endTick);
         body.insert(body.end(), {0xFF, 0x2F, 0x00});
         std::vector<std::uint8_t> out{'M', 'T', 'r', 'k'};
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(body.size() >> shift));
@@ -160,11 +176,14 @@ std::vector<std::uint8_t> MakeSong() {
         AddBand(accordion, tuba, drums, kSections[index], tick);
         tick += 8 * kBar;
     }
+    // Every track ends a little before the last bar line: the player resets the sound module at the
+    // end, rests 10 ms and starts on its next tick, and so the first bar comes again on the beat.
+    const int end = tick - kLoopLeadTicks;
     const int tracks = 6;
     std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, tracks,
                                   std::uint8_t(kTicksPerQuarter >> 8), std::uint8_t(kTicksPerQuarter & 0xFF)};
     for (Track* t : {&conductor, &melody, &glock, &accordion, &tuba, &drums}) {
-        const std::vector<std::uint8_t> chunk = t->chunk(tick);
+        const std::vector<std::uint8_t> chunk = t->chunk(end);
         out.insert(out.end(), chunk.begin(), chunk.end());
     }
     return out;

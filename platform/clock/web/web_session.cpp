@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/window.h"
-#include "platform/window/window_tree.h"
+#include "platform/window/public.h"
 
 namespace platform::web {
 namespace {

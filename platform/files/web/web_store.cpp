@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <errno.h>
 
-#include "platform/clock/web/web_session.h"
+#include "platform/clock/web/public.h"
 
 // Resolves with 0, or 1 for a full store (a quota error), or 2 for any other failure.
 EM_JS(int, pintaloo_js_store_sync, (), {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "platform/instance/win32/native_instance.h"
 
 namespace platform::win32 {

@@ -1,6 +1,6 @@
 #include "platform/midi/linux/alsa_ports.h"
 
-#include "platform/timer/timer_service.h"
+#include "platform/timer/public.h"
 
 #ifdef PINTALOO_WITH_ALSA
 #include <alsa/asoundlib.h>

@@ -1,6 +1,6 @@
 #include "platform/midi/posix/builtin_synth.h"
 
-#include "platform/timer/timer_service.h"
+#include "platform/timer/public.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/midi/midi_backend.h"
-#include "platform/timer/web/web_timer.h"
+#include "platform/timer/web/public.h"
 
 EM_JS(void, pintaloo_js_midi, (int message, double dueMs), { Module.pintaloo.midi(message, dueMs); });
 EM_JS(void, pintaloo_js_midi_reset, (), { Module.pintaloo.midiReset(); });

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "platform/midi/win32/native_midi.h"
 
 namespace platform::win32 {

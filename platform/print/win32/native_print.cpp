@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "platform/print/win32/native_print.h"
 
 namespace platform::win32 {

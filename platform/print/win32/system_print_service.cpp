@@ -11,7 +11,7 @@
 #include "platform/print/pdf_file.h"
 #include "platform/print/print_notice.h"
 #include "platform/print/system_print_service.h"
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "platform/print/win32/native_print.h"
 
 namespace platform::print {

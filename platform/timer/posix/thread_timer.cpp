@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/clock/sleep_present.h"
+#include "platform/clock/public.h"
 #include "platform/timer/system_timer.h"
 
 namespace platform::midi {

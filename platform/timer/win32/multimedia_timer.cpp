@@ -6,8 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/clock/sleep_present.h"
-#include "platform/clock/system_clock.h"
+#include "platform/clock/public.h"
 #include "platform/midi.h"
 #include "platform/timer/system_timer.h"
 #include "platform/timer/win32/native_timer.h"

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/win32/native_files.h"
+#include "platform/files/win32/public.h"
 #include "tools/pintaloo-page/path_kind.h"
 
 PathKind LookUpPath(const char* path, std::string& error) {

@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/files/win32/native_files.h"
-#include "platform/files/win32/work_folder.h"
+#include "platform/files/win32/public.h"
 #include "tools/tool-system/tool_system.h"
 
 std::vector<std::string> ToolArguments(int argc, char** argv) {

@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/files/work_folder_seed.h"

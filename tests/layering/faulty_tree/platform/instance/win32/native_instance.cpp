@@ -1,0 +1,1 @@
+#include "platform/files/win32/native_files.h"

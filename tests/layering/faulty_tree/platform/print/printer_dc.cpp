@@ -1,0 +1,5 @@
+#include "platform/core/host.h"
+#include "platform/gdi/gdi_draw.h"
+#include "platform/gdi/public.h"
+#include "platform/print/paper.h"
+#include "platform/window.h"

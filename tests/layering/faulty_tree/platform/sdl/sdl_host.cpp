@@ -1,0 +1,2 @@
+#include "platform/core/host.h"
+#include "platform/window/screen.h"

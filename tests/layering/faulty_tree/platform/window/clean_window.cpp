@@ -1,0 +1,2 @@
+#include "platform/window/window_tree.h"
+#include "platform/clock/public.h"

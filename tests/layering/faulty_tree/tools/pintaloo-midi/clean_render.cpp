@@ -1,0 +1,2 @@
+#include "platform/midi/linux/public.h"
+#include "platform/null/quiet_host.h"

@@ -1,0 +1,1 @@
+#include "platform/midi/linux/system_midi.h"
