@@ -15,27 +15,33 @@ function releaseFiles(site) {
   return JSON.parse(sw.match(/const FILES = \[[^\]]*\]\.concat\((\[[^\]]*\])\)/)[1]);
 }
 
-// From the navigation's start: the first contentful paint, the intro on the canvas, the loading
-// picture's progress seen on the way.
+// From the navigation's start: when something friendly was first seen on top in the middle of the
+// window (the loading picture, or the program's screen once it presents), the intro on the canvas,
+// the loading picture's progress seen on the way.
 async function firstVisit(page, url, introTimeout) {
   page.goto(url).catch(() => {});  // followed below, from its first byte
   const progressSeen = new Set();
   const deadline = Date.now() + introTimeout;
+  let visible = null;
   for (;;) {
-    const state = await page.evaluate(() => ({
-      intro: window.Module && Module.pintaloo && Module.pintaloo.introAt,
-      share: window.Module && Module.pintaloo ? Module.pintaloo.loaded : undefined,
-    })).catch(() => ({}));
+    const state = await page.evaluate(() => {
+      const loading = document.getElementById("loading");
+      const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2 - 20);
+      const presented = !!(window.Module && Module.pintaloo && Module.pintaloo.presents > 0);
+      return {
+        at: performance.now(),
+        shown: presented || !!(loading && top && loading.contains(top) && top !== loading),
+        intro: window.Module && Module.pintaloo && Module.pintaloo.introAt,
+        share: window.Module && Module.pintaloo ? Module.pintaloo.loaded : undefined,
+      };
+    }).catch(() => ({}));
+    if (state.shown && visible === null) visible = state.at;
     if (state.share !== undefined) progressSeen.add(Math.round(state.share * 10));
     if (state.intro) break;
     if (Date.now() > deadline) throw new Error(`the intro was not on screen within ${introTimeout} ms`);
-    await P.sleep(100);
+    await P.sleep(50);
   }
-  const times = await page.evaluate(() => ({
-    paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
-    intro: Module.pintaloo.introAt,
-  }));
-  return { ...times, progressSteps: progressSeen.size };
+  return { visible, intro: await page.evaluate(() => Module.pintaloo.introAt), progressSteps: progressSeen.size };
 }
 
 module.exports = {
@@ -89,9 +95,9 @@ module.exports = {
     try {
       const page = await browser.newPage();
       const t = await firstVisit(page, url, 20000);
-      console.log(`     4 Mbit/s: first paint ${Math.round(t.paint)} ms, intro ${Math.round(t.intro)} ms, ` +
+      console.log(`     4 Mbit/s: the waiting picture seen at ${Math.round(t.visible)} ms, intro ${Math.round(t.intro)} ms, ` +
                   `${t.progressSteps} progress steps seen`);
-      if (!(t.paint <= 1500)) throw new Error(`nothing was on screen within 1.5 s (first paint ${t.paint} ms)`);
+      if (!(t.visible <= 1500)) throw new Error(`nothing friendly was on screen within 1.5 s (seen at ${t.visible} ms)`);
       if (!(t.intro <= 8000)) throw new Error(`the intro came after ${Math.round(t.intro)} ms, not within 8 s`);
       if (t.progressSteps < 2) throw new Error("the loading picture showed no progress");
       // The worker completes the offline cache once the music has come.
