@@ -1,6 +1,7 @@
 // A first visit's figures for BENCHMARKS.md: over one throttled line for the whole site (page and
-// service worker together), the first paint, the intro on the canvas, the bytes sent before it, and
-// when the site's offline cache was complete.
+// service worker together), when something friendly was first on screen (the waiting picture on
+// top, or the program's screen), the intro on the canvas, the bytes sent before it, and when the
+// site's offline cache was complete.
 //   node bench/web/first_visit.js [SITE_DIR] [KBIT_PER_SECOND...]   (0: unthrottled; default 400 4000 0)
 "use strict";
 const path = require("path");
@@ -22,14 +23,20 @@ async function visit(site, kbit) {
     const page = await browser.newPage();
     page.goto(url).catch(() => {});
     const limit = Date.now() + 20 * 60 * 1000;
-    let intro = null, introBytes = 0;
+    // Seen: the waiting picture on top in the middle of the window, or the program's screen.
+    let intro = null, introBytes = 0, seen = null;
     while (!intro && Date.now() < limit) {
-      intro = await page.evaluate(() => (window.Module && Module.pintaloo && Module.pintaloo.presents > 0 ? performance.now() : null))
-        .catch(() => null);
-      if (!intro) await sleep(100);
+      const state = await page.evaluate(() => {
+        const loading = document.getElementById("loading");
+        const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2 - 20);
+        const presented = !!(window.Module && Module.pintaloo && Module.pintaloo.presents > 0);
+        return { at: performance.now(), presented, shown: presented || !!(loading && top && loading.contains(top) && top !== loading) };
+      }).catch(() => ({}));
+      if (state.shown && seen === null) seen = state.at;
+      if (state.presented) intro = state.at;
+      else await sleep(50);
     }
     introBytes = sent;
-    const paint = await page.evaluate(() => (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime);
     // Offline: this release's cache holds every file its worker lists.
     const offline = await page.evaluate(async (limitMs) => {
       const until = performance.now() + limitMs;
@@ -44,7 +51,7 @@ async function visit(site, kbit) {
       }
       return null;
     }, 10 * 60 * 1000).catch(() => null);
-    return { paint, intro, introBytes, offline, total: sent };
+    return { seen, intro, introBytes, offline, total: sent };
   } finally {
     await browser.close();
     server.close();
@@ -57,7 +64,7 @@ async function main() {
   const s = (ms) => (ms == null ? "never" : (ms / 1000).toFixed(1) + " s");
   for (const kbit of rates) {
     const v = await visit(site, kbit);
-    console.log(`${kbit ? kbit + " kbit/s" : "unthrottled"}: first paint ${s(v.paint)}, intro ${s(v.intro)} ` +
+    console.log(`${kbit ? kbit + " kbit/s" : "unthrottled"}: something friendly seen ${s(v.seen)}, intro ${s(v.intro)} ` +
                 `(${(v.introBytes / 1e6).toFixed(2)} MB sent by then), offline ${s(v.offline)}, ${(v.total / 1e6).toFixed(2)} MB in all`);
   }
 }

@@ -115,9 +115,7 @@ module.exports = {
       serverUp = false;
       await page.reload();
       await P.waitForIntro(page, 20000);
-      await P.settle(page);
-      await P.click(page, 510, 565);
-      await P.settle(page);
+      await P.pastTheIntro(page);
       await P.expectScreen(page, opts, "page1");
     } finally {
       await browser.close();

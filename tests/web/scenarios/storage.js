@@ -2,14 +2,12 @@
 // has gone (the service worker brings the site, the store the page).
 "use strict";
 const fs = require("fs");
-const path = require("path");
 const P = require("../lib/program.js");
 
 // The site's storage limited to bytes, as a nearly full disk leaves it.
 async function limitStorage(page, url, bytes) {
   const cdp = await page.createCDPSession();
   await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(url).origin, quotaSize: bytes });
-  return cdp;
 }
 
 // Fills the site's storage with a cache named `name` until the quota refuses even 256 bytes more.
@@ -30,13 +28,45 @@ async function fillStorage(page, name) {
   }, name);
 }
 
-// The screen differs from the Linux build's screen NAME: a message box is up over it.
-async function expectNotScreen(page, opts, name, artifact) {
-  const shown = await P.screenRgb(page);
-  await P.savePng(page, shown, path.join(opts.artifacts, artifact));
-  let same = true;
-  try { await P.expectScreen(page, opts, name, shown); } catch (_) { same = false; }
-  if (same) throw new Error(`the screen is ${name} with nothing said (${artifact})`);
+// Fills the site's storage with an IndexedDB database of its own until the quota refuses 1 KB more.
+async function fillStorageWithADatabase(page) {
+  await page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open("filler", 1);
+      open.onupgradeneeded = () => open.result.createObjectStore("x");
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    let n = 0;
+    for (let size = 128 * 1024; size >= 1024; size >>= 1) {
+      for (;;) {
+        const taken = await new Promise((resolve) => {
+          const t = db.transaction("x", "readwrite");
+          t.objectStore("x").put(new Uint8Array(size).map((_, i) => (i * 2654435761) >>> 24), n++);
+          t.oncomplete = () => resolve(true);
+          t.onabort = () => resolve(false);
+        });
+        if (!taken) break;
+      }
+    }
+    db.close();
+  });
+}
+
+// A visit with the site's storage limited to 1 MB, from the intro on screen.
+async function withOneMegabyte(opts, lib, body) {
+  const { server, url } = await lib.startServer(opts.site);
+  const browser = await lib.launch();
+  try {
+    const page = await browser.newPage();
+    await limitStorage(page, url, 1e6);
+    await page.goto(url);
+    await P.waitForIntro(page);
+    await body(page);
+  } finally {
+    await browser.close();
+    server.close();
+  }
 }
 
 // Colours page 1 as the scenario's click does, then moves on to page 2, which saves page 1.
@@ -50,9 +80,7 @@ async function colourPageOne(page, opts) {
 // After the intro, page 1 as it was left: coloured, not the page as shipped.
 async function expectColouredPageOne(page, opts) {
   await P.waitForIntro(page);
-  await P.settle(page);
-  await P.click(page, 510, 565);
-  await P.settle(page);
+  await P.pastTheIntro(page);
   await P.expectScreen(page, opts, "fill-click");
 }
 
@@ -144,32 +172,48 @@ module.exports = {
   // Storage of 1 MB, as a nearly full disk leaves a site: the colouring fits (only what changed is
   // stored, not the pages as shipped, which the next visit brings again) and a reload finds it.
   async colouringStoredInOneMegabyte(opts, lib) {
-    const { server, url } = await lib.startServer(opts.site);
-    const browser = await lib.launch();
-    try {
-      const page = await browser.newPage();
-      await limitStorage(page, url, 1e6);
-      await page.goto(url);
-      await P.waitForIntro(page);
+    await withOneMegabyte(opts, lib, async (page) => {
       await colourPageOne(page, opts);
       await P.expectScreen(page, opts, "page2");
       await page.reload();
       await expectColouredPageOne(page, opts);
-    } finally {
-      await browser.close();
-      server.close();
-    }
+    });
+  },
+
+  // 1 MB of storage and all of it taken: the browser refuses the save, the program says so once,
+  // the colouring stays on screen, and once there is room again the next save is kept.
+  async fullStorageSaidOnceThenASaveWithRoom(opts, lib) {
+    await withOneMegabyte(opts, lib, async (page) => {
+      await P.fillTheWall(page);
+      await fillStorageWithADatabase(page);
+      await page.keyboard.press("ArrowRight");  // saves page 1: refused
+      await P.settle(page, 600, 20000);
+      const withBox = await P.screenRgb(page);
+      await P.savePng(page, withBox, require("path").join(opts.artifacts, "full-storage.png"));
+      let said = true;
+      try { await P.expectScreen(page, opts, "page2", withBox); said = false; } catch (_) { /* the box is up */ }
+      if (!said) throw new Error("the refused save was not said");
+      await page.keyboard.press("Enter");
+      await P.settle(page);
+      await page.keyboard.press("ArrowLeft");  // saves page 2, refused again: not said again
+      await P.settle(page, 600, 20000);
+      await P.expectScreen(page, opts, "fill-click");
+      const refusals = await page.evaluate(() => PintalooStore.refusals);
+      if (refusals < 2) throw new Error(`the store refused ${refusals} times, not at each of the two saves`);
+      // Room again, as when a parent frees space: the next save keeps page 1.
+      await page.evaluate(() => new Promise((resolve) => { indexedDB.deleteDatabase("filler").onsuccess = resolve; }));
+      await limitStorage(page, page.url(), 500e6);
+      await page.keyboard.press("ArrowRight");
+      await P.settle(page, 600, 20000);
+      await P.expectScreen(page, opts, "page2");
+      await page.reload();
+      await expectColouredPageOne(page, opts);
+    });
   },
 
   // The offline cache gives way to the pages: with the storage full of it, the save succeeds.
   async pagesBeforeTheOfflineCache(opts, lib) {
-    const { server, url } = await lib.startServer(opts.site);
-    const browser = await lib.launch();
-    try {
-      const page = await browser.newPage();
-      await limitStorage(page, url, 1e6);
-      await page.goto(url);
-      await P.waitForIntro(page);
+    await withOneMegabyte(opts, lib, async (page) => {
       await P.fillTheWall(page);
       await fillStorage(page, await page.evaluate(() => "pintaloo-" + PINTALOO_VERSION));
       await page.keyboard.press("ArrowRight");
@@ -177,10 +221,7 @@ module.exports = {
       await P.expectScreen(page, opts, "page2");
       await page.reload();
       await expectColouredPageOne(page, opts);
-    } finally {
-      await browser.close();
-      server.close();
-    }
+    });
   },
 
   // A fill, 3 s, and the browser killed without a word (a battery running out): the fill is there
@@ -269,9 +310,7 @@ async function refusedSaveFailsOnceWhen(opts, lib, refusal) {
     await P.expectScreen(page, opts, "fill-click");
     await page.reload();  // a fresh page: the store takes writes again
     await P.waitForIntro(page);
-    await P.settle(page);
-    await P.click(page, 510, 565);
-    await P.settle(page);
+    await P.pastTheIntro(page);
     await P.expectScreen(page, opts, "page1");
   } finally {
     await browser.close();
