@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -53,6 +55,10 @@ void ReportErrors(benchmark::State& state, std::vector<double> errorsMs) {
     const double latency = sorted[sorted.size() / 2];
     std::vector<double> dev;
     for (double e : errorsMs) dev.push_back(std::fabs(e - latency));
+    // Which note is worst says where the error comes from (the first notes: the start).
+    state.counters["worst_note"] = double(std::max_element(dev.begin(), dev.end()) - dev.begin());
+    if (std::getenv("PINTALOO_BENCH_ERRORS"))
+        for (std::size_t i = 0; i < dev.size(); ++i) std::fprintf(stderr, "note %zu: %+.2f ms\n", i, errorsMs[i] - latency);
     std::sort(dev.begin(), dev.end());
     state.counters["offset_ms"] = latency;
     state.counters["median_error_ms"] = dev[dev.size() / 2];

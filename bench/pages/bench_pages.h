@@ -1,6 +1,10 @@
 // Pages for the benchmarks, made in memory as a load would leave them.
 #pragma once
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "pages/load_pages.h"
@@ -23,6 +27,23 @@ inline std::vector<BYTE> GridPage() {
             if (x % kCell == 0 || y % kCell == 0) pixels[(kHeight - 1 - y) * kWidth + x] = kOutlineIndex;
     return pixels;
 }
+
+// A fresh temporary folder for the files a benchmark writes, removed with its contents.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pintaloo-bench-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline void Install(LoadPages& pages, const std::vector<BYTE>& pixels) { InstallPage(pages, kWidth, kHeight, pixels); }
 

@@ -70,22 +70,6 @@ void BM_RecordClearOfManyColouredSquares(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordClearOfManyColouredSquares)->Unit(benchmark::kMicrosecond);
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pintaloo-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The history written as a page save writes it: arg 0 steps of a full-page fill each (a few hundred
 // bytes), arg 1 Clears of many coloured squares up to the history's size bound.
 void BM_WriteHistory(benchmark::State& state) {

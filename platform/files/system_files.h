@@ -1,4 +1,4 @@
-// What the system part of the file service provides (files/posix/ on Linux; one subfolder per
+// What the system part of the file service provides (files/posix/ and files/linux/ on Linux; one subfolder per
 // system). The shared part in files/ decodes the old-style open modes and the handle calls' share
 // modes, keeps the table of open files, runs the write seam, names the temporaries of the atomic
 // replace and recognises stale ones; these are only the calls it cannot make itself.

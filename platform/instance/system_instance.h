@@ -1,4 +1,4 @@
-// What the system part of the single-instance service provides (instance/posix/ on Linux; one
+// What the system part of the single-instance service provides (instance/linux/ on Linux; one
 // subfolder per system). The shared part in instance/ keeps the marker handle, the shared value's
 // fallback and the protocol: a later start sends one line "OPERATION WINDOW ARGUMENT" for a window
 // of the running copy, the running copy performs it and answers with one line holding the result.

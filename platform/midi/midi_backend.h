@@ -1,8 +1,8 @@
 // The MIDI output devices behind midiOutOpen and the rest: a backend lists devices by number and
 // opens them. The product uses the system's devices, whose part defines SetBackend and
-// CurrentBackend (midi/posix/: the built-in synthesizer, then the ALSA sequencer ports; midi/win32/:
-// the midiOut devices; the browser's in platform/web/); tests and the MIDI tool install a recording
-// backend instead.
+// CurrentBackend (midi/linux/: the built-in synthesizer of midi/posix/, then the ALSA sequencer
+// ports; midi/win32/: the midiOut devices; the browser's in midi/web/); tests and the MIDI tool
+// install a recording backend instead.
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -18,7 +18,7 @@ constexpr Paper kLetter{21590, 27940};
 
 PrintableArea AreaOf(const Paper& paper, bool landscape);
 // US Letter where the user's paper is Letter, else A4: each system reads it its own way
-// (posix/paper_locale.cpp on Linux).
+// (linux/paper_locale.cpp on Linux).
 Paper LocalePaper();
 
 }  // namespace platform::print

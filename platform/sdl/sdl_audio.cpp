@@ -107,6 +107,9 @@ public:
             std::lock_guard<std::mutex> hold(TheDoze().mutex);
             TheDoze().open = true;
         }
+        // Setting the post-mix takes the device's lock, which an audio thread dozing in an earlier
+        // output's post-mix holds: wake it first, as the destructor does.
+        AwakeWhile awake;
         Mix_SetPostMix(MixOutput, this);
     }
     ~SdlAudio() override {

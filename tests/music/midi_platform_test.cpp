@@ -129,6 +129,38 @@ TEST(ThreadTimerTest, TickCancelsItsOwnTimerAndSetsANewOne) {
     timer.KillEvent(again);
 }
 
+// The song's restart sets its new timer from inside a tick that may have run late (and spent time
+// loading the file): the new timer keeps the old one's schedule, so the restart adds no delay.
+struct RestartingTick {
+    platform::midi::ThreadTimer* timer = nullptr;
+    std::atomic<int> calls{0};
+    std::atomic<std::int64_t> restartDueUs{-1}, firstDueAfterUs{-1};
+    std::atomic<UINT> newId{0};
+};
+void RestartingCallback(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<RestartingTick*>(user);
+    if (++t->calls == 1) {
+        t->restartDueUs = platform::midi::TickDueMicros();
+        std::this_thread::sleep_for(8ms);  // the tick's own work, late
+        t->timer->KillEvent(id);
+        t->newId = t->timer->SetEvent(1, RestartingCallback, user, TIME_PERIODIC);
+    } else if (t->firstDueAfterUs < 0) {
+        t->firstDueAfterUs = platform::midi::TickDueMicros();
+    }
+}
+
+TEST(ThreadTimerTest, ATimerSetFromATickKeepsThatTicksSchedule) {
+    platform::midi::ThreadTimer timer;
+    RestartingTick tick;
+    tick.timer = &timer;
+    timer.SetEvent(1, RestartingCallback, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    auto until = std::chrono::steady_clock::now() + 2s;
+    while (tick.firstDueAfterUs < 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_GE(tick.firstDueAfterUs.load(), 0);
+    EXPECT_EQ(tick.firstDueAfterUs - tick.restartDueUs, 1000) << "the new timer counts from when the tick ran";
+    timer.KillEvent(tick.newId);
+}
+
 // A tick that holds the timer thread far longer than the period: after it, the schedule starts
 // afresh instead of firing every missed tick at once.
 struct StallingTick {
@@ -368,6 +400,41 @@ TEST(BuiltInSynthTest, MixingSaturatesInsteadOfWrapping) {
         for (std::int16_t s : buffer) wrapped |= s < -20000;
     }
     EXPECT_FALSE(wrapped);
+}
+
+// The song's restart resets the synthesizer from a timer tick, right after its last notes: those
+// notes sound at their times, before the reset, instead of being dropped for the coming reset (the
+// program stopping the music from its window thread still silences what is queued at once).
+struct LastNotesThenReset {
+    platform::midi::BuiltInSynth* synth;
+    std::atomic<bool> done{false};
+};
+void PostLastNotesThenReset(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<LastNotesThenReset*>(user);
+    if (t->done.exchange(true)) return;
+    t->synth->Post(0x7F3C90);
+    t->synth->PostReset();
+}
+
+TEST(BuiltInSynthTest, ARestartsResetFromATickComesAfterTheSongsLastNotes) {
+    if (platform::midi::BuiltInSynth::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont";
+    std::int64_t clock = 0;
+    platform::midi::SynthOptions options = TestSynth(&clock);
+    options.latencyUs = 60'000;
+    platform::midi::BuiltInSynth synth(options);
+    ASSERT_TRUE(synth.Load());
+    std::vector<std::int64_t> onsets;
+    synth.RecordOnsets(&onsets);
+    std::vector<std::int16_t> out;
+    RenderBuffers(synth, &clock, 1, &out);
+    LastNotesThenReset tick{&synth};
+    platform::midi::ThreadTimer timer;
+    const UINT id = timer.SetEvent(1, PostLastNotesThenReset, reinterpret_cast<DWORD_PTR>(&tick), TIME_PERIODIC);
+    for (int i = 0; i < 200 && !tick.done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    timer.KillEvent(id);
+    ASSERT_TRUE(tick.done);
+    RenderBuffers(synth, &clock, 20, &out);
+    EXPECT_EQ(onsets.size(), 1u) << "the song's last note was dropped for the restart's reset";
 }
 
 // 512 frames at 44.1 kHz, in microseconds (rounded up).

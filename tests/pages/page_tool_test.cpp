@@ -372,6 +372,61 @@ TEST_F(PageToolTest, MinusWritesToStandardOutput) {
     }
 }
 
+// import's second argument as a page number: 1 to 26 is that page of the working folder (26 is
+// p0000.q20), never a file of that name here; other numbers are refused as a slip; ./5 is a file.
+// Each import says the page number and the title the program will show it under.
+TEST_F(PageToolTest, ImportTakesAPageNumberOfTheWorkingFolder) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    const std::string data = fs::absolute("data").string();
+    const fs::path pages = fs::path(data) / "pintaloo" / "SaveQZ20";
+    const struct {
+        const char* target;
+        int status;
+        const char* written;  // relative to the test's folder; "" for none
+        const char* said;     // on stdout for 0, on stderr otherwise
+    } cases[] = {
+        {"5", 0, "data/pintaloo/SaveQZ20/p0005.q20", "p0005.q20: page 5, shown under its title \"Car\"\n"},
+        {"26", 0, "data/pintaloo/SaveQZ20/p0000.q20", "p0000.q20: page 26, shown under its title \"Duck\"\n"},
+        {"1", 0, "data/pintaloo/SaveQZ20/p0001.q20", "p0001.q20: page 1, shown under its title \"Cat\"\n"},
+        {"27", 2, "", "27: refused: there is no page 27; give a page number from 1 to 26"},
+        {"0", 2, "", "0: refused: there is no page 0;"},
+        {"007", 0, "data/pintaloo/SaveQZ20/p0007.q20", "page 7, shown under its title"},
+        {"12345678901234567890", 2, "", "refused: there is no page 12345678901234567890;"},
+        {"./5", 0, "5", "./5: written; Pintaloo shows a page only from p0000.q20 to p0025.q20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        fs::remove_all("data");
+        fs::remove("5");
+        std::string err;
+        const std::string out = fs::absolute("stdout.txt").string();
+        EXPECT_EQ(RunTool({"import", "boxes.png", c.target}, data, -1, err, out.c_str()), c.status) << err;
+        const Bytes printed = ReadBytes("stdout.txt");
+        const std::string said = c.status == 0 ? std::string(printed.begin(), printed.end()) : err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (*c.written) {
+            LoadPages page;
+            page.InitPalette();
+            EXPECT_TRUE(page.LoadCOL(fs::absolute(c.written).string().c_str())) << "the drawing is not a page there";
+            EXPECT_NE(ReadBytes(c.written), ReadBytes(fs::path(PINTALOO_DATA_DIR) / "SaveQZ20" / fs::path(c.written).filename()));
+        }
+        for (const char* stray : {"5", "26", "27", "0", "1", "007"}) {
+            if (std::string(c.written) != stray) {
+                EXPECT_FALSE(fs::exists(stray)) << stray << " was written here";
+            }
+        }
+        if (c.status != 0 && fs::exists(pages)) {
+            for (const auto& entry : fs::directory_iterator(pages)) {
+                EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(fs::path(PINTALOO_DATA_DIR) / "SaveQZ20" / entry.path().filename()))
+                    << entry.path() << " changed by a refused import";
+            }
+        }
+    }
+}
+
 // Over a file-size limit the tool is not killed: it says so and leaves the old page, with no
 // temporary file beside it.
 TEST_F(PageToolTest, AFileSizeLimitFailsTheImportLikeAFullDisk) {

@@ -99,18 +99,33 @@ TEST(SingleInstance, SecondProcessBringsTheFirstForwardAndEnds) {
     Wait(third.pid, 5);
 }
 
-// With neither HOME nor XDG_RUNTIME_DIR, the marker lives under /tmp, where another account can make
-// the usual folder first, open to all: the copies then use a folder of their own user, and the second
-// still finds the first.
-TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds) {
+// With neither HOME nor XDG_RUNTIME_DIR (and nobody's own home not there), the marker lives under
+// /tmp, where another account can make the usual folders first, open to all. With one taken, the
+// copies use a further folder of their own user and the second finds the first through it; with
+// every one taken there is no marker nor channel, and the lock on the working folder alone keeps the
+// second copy from running beside the first.
+struct FallbackCase {
+    const char* name;
+    int taken;             // /tmp/pintaloo-65534 and then .1, .2, ...
+    const char* second;    // what the second copy says: "second", or "" when it cannot raise the first
+};
+
+class FallbackFolders : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(FallbackFolders, AnotherAccountsAreNeverUsedAndTwoCopiesNeverRunAtOnce) {
+    const FallbackCase& c = GetParam();
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two accounts";
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
-    const std::string planted = "/tmp/pintaloo-65534";
+    std::vector<std::string> planted;
+    for (int other = 0; other <= 8; ++other)
+        planted.push_back("/tmp/pintaloo-65534" + (other == 0 ? std::string() : "." + std::to_string(other)));
     struct stat info {};
-    if (lstat(planted.c_str(), &info) == 0 || lstat((planted + ".1").c_str(), &info) == 0)
-        GTEST_SKIP() << planted << " exists already";
-    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
+    for (const std::string& folder : planted)
+        if (lstat(folder.c_str(), &info) == 0) GTEST_SKIP() << folder << " exists already";
+    for (int i = 0; i < c.taken; ++i) {
+        ASSERT_EQ(mkdir(planted[i].c_str(), 0777), 0);
+        ASSERT_EQ(chmod(planted[i].c_str(), 0777), 0);
+    }
     // The build may sit where the other account cannot go (root's home): it runs a copy of the probe.
     std::string copies = "/tmp/pintaloo-probe-XXXXXX";
     ASSERT_NE(mkdtemp(copies.data()), nullptr);
@@ -125,9 +140,16 @@ TEST(SingleInstance, AFallbackFolderAnotherAccountMadeIsNotUsedAndTheGuardHolds)
     EXPECT_EQ(Line(first.out), "first");
     Child second = Spawn(copies, asNobody);
     ASSERT_GT(second.pid, 0);
-    EXPECT_EQ(Line(second.out), "second") << "both copies ran at once";
-    Wait(second.pid, 10);
+    EXPECT_EQ(Line(second.out), c.second) << "both copies ran at once";
+    EXPECT_GE(Wait(second.pid, 10), 0) << "the second copy did not end";
     kill(first.pid, SIGTERM);
     Wait(first.pid, 5);
-    EXPECT_EQ(std::system(("rm -rf " + planted + " " + planted + ".1").c_str()), 0);
+    for (const std::string& folder : planted) rmdir(folder.c_str());
+    // Whatever the copies made for themselves under the names not taken.
+    for (int i = c.taken; i < 9; ++i) std::filesystem::remove_all(planted[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FallbackFolders,
+                         ::testing::Values(FallbackCase{"TheUsualOneTaken", 1, "second"},
+                                           FallbackCase{"EveryOneTaken", 9, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 
 #include "platform/null/quiet_host.h"
 #include "tools/pintaloo-page/page_history_commands.h"
+#include "tools/pintaloo-page/page_place.h"
 #include "tools/pintaloo-page/page_tool.h"
 #include "tools/tool-system/tool_system.h"
 
@@ -14,11 +15,24 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: pintaloo-page check FILE...\n"
-                 "       pintaloo-page import IMAGE OUT\n"
+                 "       pintaloo-page import IMAGE OUT|1-26\n"
                  "       pintaloo-page export PAGE OUT.png\n"
                  "       pintaloo-page history PAGE\n"
                  "       pintaloo-page restore PAGE N\n");
     return 2;
+}
+
+// The second argument may be a page number of the working folder; the title it will show is said.
+int Import(const char* image, const char* argument) {
+    std::string error;
+    const std::string page = PageTarget(argument, WorkFolderPages(), error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argument, error.c_str());
+        return 2;
+    }
+    const int result = ImportPicture(image, page.c_str(), stderr);
+    if (result == 0) SayPageTitle(page.c_str(), stdout);
+    return result;
 }
 
 }  // namespace
@@ -39,7 +53,7 @@ int main(int argc, char** argv) {
     if (command == "check" && count >= 3)
         result = CheckPages(count - 2, args.data() + 2, stdout);
     else if (command == "import" && count == 4)
-        result = ImportPicture(args[2], args[3], stderr);
+        result = Import(args[2], args[3]);
     else if (command == "export" && count == 4)
         result = ExportPage(args[2], args[3], stderr);
     else if (command == "history" && count == 3)

@@ -6,6 +6,7 @@
 #include "pages/load_pages.h"
 #include "tools/pintaloo-page/line_art.h"
 #include "tools/pintaloo-page/page_image_files.h"
+#include "tools/pintaloo-page/page_place.h"
 #include "tools/pintaloo-page/path_kind.h"
 
 namespace {
@@ -97,6 +98,19 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
         return 1;
     }
     return 0;
+}
+
+void SayPageTitle(const char* page, std::FILE* out) {
+    if (IsStandardOutput(page)) return;
+    const int index = PageFileIndex(page);
+    if (index >= 0)
+        std::fprintf(out, "%s: page %d, shown under its title \"%s\"\n", page, PageNumberOfIndex(index),
+                     kPageTitles[index]);
+    else
+        std::fprintf(out,
+                     "%s: written; Pintaloo shows a page only from p0000.q20 to p0025.q20 in its SaveQZ20 "
+                     "folder, under the title of that place\n",
+                     page);
 }
 
 int ExportPage(const char* pagePath, const char* png, std::FILE* err) {

@@ -12,5 +12,8 @@ constexpr long long kMostPicturePixels = 50'000'000;
 int CheckPages(int count, char** files, std::FILE* out);
 // A picture as a one-bit page, written beside the target and renamed over it. 0 when written.
 int ImportPicture(const char* image, const char* page, std::FILE* err);
+// After an import into `page`: the page number and title the program will show it with (the title
+// belongs to the file's place), or that a file of another name is shown by no page. Nothing for -.
+void SayPageTitle(const char* page, std::FILE* out);
 // A page as a PNG in its own colours. 0 when written.
 int ExportPage(const char* page, const char* png, std::FILE* err);

@@ -17,3 +17,6 @@ void ReportFailedWritesInsteadOfEnding();
 // When the per-user working folder has no pages yet, makes it from the installed ones, as the
 // program's first start does: a parent may put a page there before the program has ever run.
 void SeedWorkFolderWhenMissing();
+// The per-user working folder's page folder, ending in the system's separator; "" when the user
+// has no home (or application-data) folder.
+std::string WorkFolderPages();

@@ -3,6 +3,7 @@
 // the shared 4-byte value is a small mapped file beside it. The channel is a Unix socket there, and
 // the running copy answers only processes of its own user (instance_watch.h).
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -59,16 +60,20 @@ std::string Folder() {
         s.folder = runtime;
         return s.folder;
     }
+    // The home's cache, from HOME or else from the account itself (a service started without HOME).
     const char* home = std::getenv("HOME");
+    const passwd* account = home && home[0] == '/' ? nullptr : getpwuid(getuid());
+    if (!(home && home[0] == '/') && account && account->pw_dir && account->pw_dir[0] == '/') home = account->pw_dir;
     if (home && home[0] == '/') {
         const std::string base = std::string(home) + "/.cache";
         mkdir(base.c_str(), 0700);
         s.folder = OwnFolderIn(base);
-        return s.folder;
+        if (!s.folder.empty()) return s.folder;
     }
     // Another account may have made the usual name first (its own, or open to all): then the first of
-    // a few fixed others that is this user's alone, so a later copy finds the same one and the guard
-    // still holds; with none of them, the program runs unguarded rather than share another's folder.
+    // a few fixed others that is this user's alone, so a later copy finds the same one; with none of
+    // them there is no marker nor channel, and the lock on the working folder alone keeps a second
+    // copy off the pages: never another's folder.
     const std::string usual = "/tmp/pintaloo-" + std::to_string(getuid());
     for (int other = 0; other <= 8 && s.folder.empty(); ++other) {
         const std::string candidate = other == 0 ? usual : usual + "." + std::to_string(other);
@@ -76,8 +81,8 @@ std::string Folder() {
         if (PrivateFolder(candidate)) s.folder = candidate;
     }
     if (s.folder.empty())
-        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; running without the "
-                             "single-instance guard\n", usual.c_str());
+        std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; a second start cannot "
+                             "bring this one forward\n", usual.c_str());
     else if (s.folder != usual)
         std::fprintf(stderr, "pintaloo: %s is not a private folder of this user; using %s\n", usual.c_str(),
                      s.folder.c_str());

@@ -115,13 +115,19 @@ void BuiltInSynth::Post(DWORD message) {
 }
 
 void BuiltInSynth::PostReset() {
-    if (ring_.Push(TimedEvent{MessageTime(), kResetEvent})) resetsPosted_.fetch_add(1, std::memory_order_release);
+    // From a tick the reset is the song's own (its restart): in time, after its last notes. From the
+    // window thread (the program stops the music) it silences what is queued at once.
+    if (TickDueMicros() >= 0) {
+        ring_.Push(TimedEvent{MessageTime(), kScheduledResetEvent});
+    } else if (ring_.Push(TimedEvent{MessageTime(), kResetEvent})) {
+        resetsPosted_.fetch_add(1, std::memory_order_release);
+    }
     WakeOutput();
 }
 
 void BuiltInSynth::Apply(std::uint32_t m) {
     fluid_synth_t* synth = Synth(synth_);
-    if (m == kResetEvent) {
+    if (m == kResetEvent || m == kScheduledResetEvent) {
         // As a sound module's reset does: pedals up and every note released, so each voice fades
         // along its own release instead of stopping dead in one sample (a click).
         for (int ch = 0; ch < 16; ++ch) {
@@ -132,7 +138,7 @@ void BuiltInSynth::Apply(std::uint32_t m) {
         }
         // Messages stamped after the reset are the next song's: they keep their own times.
         backlogUs_ = 0;
-        ++resetsApplied_;
+        if (m == kResetEvent) ++resetsApplied_;
         return;
     }
     const int status = m & 0xFF, ch = status & 0x0F, d1 = (m >> 8) & 0x7F, d2 = (m >> 16) & 0x7F;
@@ -203,7 +209,8 @@ void BuiltInSynth::RenderFloat(float* left, float* right, int frames) {
         if (!anchored_) {
             // Messages sent while the SoundFont loaded are already due: they sound from the first
             // frame on, each at its distance from the first, so the song's opening keeps its beat.
-            if (const TimedEvent* first = ring_.Peek(); first && first->message != kResetEvent) {
+            if (const TimedEvent* first = ring_.Peek(); first && first->message != kResetEvent &&
+                                                         first->message != kScheduledResetEvent) {
                 const double late = nowUs - double(first->timeUs + options_.latencyUs);
                 backlogUs_ = late > 0 ? static_cast<std::int64_t>(late) : 0;
             }

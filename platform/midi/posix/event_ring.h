@@ -14,6 +14,9 @@ struct TimedEvent {
 };
 
 constexpr std::uint32_t kResetEvent = 0xFFFFFFFFu;
+// A reset in the music's schedule (the song's restart, sent from a timer tick): it comes at its own
+// time after the messages before it, which keep theirs.
+constexpr std::uint32_t kScheduledResetEvent = 0xFFFFFFFEu;
 
 class EventRing {
 public:

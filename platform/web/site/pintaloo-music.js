@@ -14,7 +14,7 @@
   soundFont.catch((err) => console.warn(`pintaloo: no music: ${err.message}`));
 
   let context = null, node = null, attaching = null;
-  // The program's music timer runs only while the music can be heard (platform/web/web_timer.h):
+  // The program's music timer runs only while the music can be heard (platform/timer/web/web_timer.h):
   // the song starts from its first bar when the sound does, not somewhere after it.
   function holdTimer() {
     const sounding = music.ready && context && context.state === "running";

@@ -1,7 +1,7 @@
 // The page's half of the browser host: the canvas, the pointer and the keys, activation and the end
 // of the session (with pintaloo-store.js, which keeps the working folder in IndexedDB), cursors,
 // sound effects, printing and the single tab. The program reaches
-// it as Module.pintaloo (platform/web/*.cpp); index.html names the build's files in PINTALOO_ASSETS.
+// it as Module.pintaloo (platform/web/, platform/*/web/); index.html names the build's files in PINTALOO_ASSETS.
 "use strict";
 
 (function () {

@@ -15,8 +15,11 @@ target_compile_definitions(pintaloo_tool_hosts PRIVATE UNICODE _UNICODE WINVER=0
 set(tool_program -Wl,--start-group ${app_libraries} pintaloo_resources pintaloo_tool_hosts pintaloo_platform_win32
     -Wl,--end-group)
 
+include(${tools}/pintaloo-page/page_titles.cmake)
+pintaloo_page_titles(${gen}/page_titles.cpp)
 add_executable(pintaloo-page
   ${tools}/pintaloo-page/main.cpp ${tools}/pintaloo-page/page_tool.cpp ${tools}/pintaloo-page/line_art.cpp
+  ${tools}/pintaloo-page/page_place.cpp ${gen}/page_titles.cpp
   ${tools}/pintaloo-page/page_image_files.cpp ${tools}/pintaloo-page/grey_picture.cpp
   ${tools}/pintaloo-page/png_encoder.cpp ${tools}/pintaloo-page/page_history_commands.cpp
   ${tools}/pintaloo-page/win32/picture_decoder_wic.cpp
@@ -26,7 +29,7 @@ target_link_libraries(pintaloo-page PRIVATE ${tool_program} windowscodecs ole32 
 
 add_executable(pintaloo-midi
   ${tools}/pintaloo-midi/main.cpp ${tools}/pintaloo-midi/song_check.cpp
-  ${tools}/pintaloo-midi/render_unavailable.cpp ${root}/app/static_objects.cpp)
+  ${tools}/pintaloo-midi/win32/render_unavailable.cpp ${root}/app/static_objects.cpp)
 target_link_libraries(pintaloo-midi PRIVATE ${tool_program})
 
 set_target_properties(pintaloo-page pintaloo-midi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

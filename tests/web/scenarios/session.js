@@ -1,6 +1,7 @@
 // The end of the session in the browser: the child's colouring is kept without a page move when the
-// tab is closed, when a hidden tab's browser is killed later without a word (as a tablet does), and
-// when the tab closes in the middle of a fill; a tab shown again goes on as before.
+// tab is closed, when a hidden tab's browser is killed later without a word (as a tablet does), when
+// a shown tab's browser is killed a few seconds after a fill, and when the tab closes in the middle
+// of a fill; a tab shown again goes on as before.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -87,6 +88,31 @@ module.exports = {
       await again.goto(url);
       await colouringScreen(again);
       await P.expectScreen(again, opts, "fill-tap");
+    } finally {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  },
+
+  // A crash of a visible tab (the browser killed, the power gone): nothing ends the session, and the
+  // fill is kept all the same, saved within seconds of it.
+  async colouringKeptWhenAShownTabsBrowserIsKilled(opts, lib) {
+    const { server, url } = await lib.startServer(opts.site);
+    const profile = lib.makeProfile();
+    let browser = await lib.launch({ profile });
+    try {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await colourPageOne(page);
+      await P.expectScreen(page, opts, "fill-click");
+      await new Promise((done) => setTimeout(done, 3000));
+      await browser.kill();
+      browser = await lib.launch({ profile });
+      const again = await browser.newPage();
+      await again.goto(url);
+      await colouringScreen(again);
+      await P.expectScreen(again, opts, "fill-click");
     } finally {
       await browser.close();
       server.close();

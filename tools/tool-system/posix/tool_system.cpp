@@ -15,6 +15,11 @@ void ReportFailedWritesInsteadOfEnding() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+std::string WorkFolderPages() {
+    const std::string work = WorkFolder();
+    return work.empty() ? "" : work + "/SaveQZ20/";
+}
+
 void SeedWorkFolderWhenMissing() {
     const std::string work = WorkFolder();
     const std::string pristine = PristineFolder();

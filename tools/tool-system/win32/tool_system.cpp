@@ -32,6 +32,11 @@ void UseUnchangedStreams() {
 
 void ReportFailedWritesInsteadOfEnding() {}
 
+std::string WorkFolderPages() {
+    const std::string work = platform::win32::UserWorkFolder();
+    return work.empty() ? "" : work + "\\SaveQZ20\\";
+}
+
 void SeedWorkFolderWhenMissing() {
     const std::string work = platform::win32::UserWorkFolder();
     const std::string pristine = platform::win32::PristineFolder();
