@@ -1,5 +1,6 @@
 # Quick start: `make run`, `make test`, `make deb`. Each installs the Debian packages it needs first.
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
@@ -37,10 +38,11 @@ run: product
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Benchmarks measure the optimised build, in a folder of its own (a test build keeps its debug info).
 bench: bench-deps
-	@cmake -S . -B $(BUILD) -G Ninja -DPINTALOO_TESTS=ON -DPINTALOO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@bash scripts/bench.sh $(BUILD)
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINTALOO_TESTS=OFF -DPINTALOO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@bash scripts/bench.sh $(BENCH_BUILD)
 
 # Builds as the user; only the copy into a prefix the user cannot write uses sudo.
 install: product

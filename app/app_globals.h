@@ -17,3 +17,8 @@ extern int ScreenState;
 // from one to the other.
 void BeginBusy(HWND window);
 void EndBusy(HWND window);
+
+// The application core's values as at process start (the main window, its cursors, the screen
+// state, the ending screen, the printer choice), so one test process can run the program again.
+// Tests only.
+void ResetAppGlobalsForTests();

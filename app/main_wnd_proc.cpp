@@ -27,6 +27,17 @@ HWND EndingScreen = nullptr;
 // The Quit command has already closed the music and saved the page.
 bool SavedForClose = false;
 
+}  // namespace
+
+void ResetWindowProcStateForTests() {
+    ScreenState = IntroPending;
+    PrinterValue = 0;
+    EndingScreen = nullptr;
+    SavedForClose = false;
+}
+
+namespace {
+
 void Repress(HWND button) {
     SendMessageA(button, BM_SETSTATE, TRUE, 0);
     SendMessageA(button, BM_SETSTATE, FALSE, 0);

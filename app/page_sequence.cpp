@@ -94,6 +94,12 @@ int MoveToLoadablePage(HWND window, int direction) {
 PageSequenceBase::~PageSequenceBase() = default;
 PageSequence::~PageSequence() = default;
 
+void PageSequence::ResetForTests() {
+    PageIndex = 0;
+    NoPagesShown = false;
+    SaveFailureShown = false;
+}
+
 PageSequence& PageSequence::Instance() {
     static PageSequence instance;
     return instance;

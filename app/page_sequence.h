@@ -20,6 +20,8 @@ public:
     enum Direction { Forward = 1, Back = -1 };
 
     static PageSequence& Instance();
+    // The first page again, and no failure shown yet. Tests only.
+    static void ResetForTests();
     ~PageSequence() override;
 
     int Index() const { return PageIndex; }

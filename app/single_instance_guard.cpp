@@ -6,6 +6,11 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     if (mutex) CloseHandle(mutex);
 }
 
+void SingleInstanceGuard::ReleaseForTests() {
+    if (mutex) CloseHandle(mutex);
+    mutex = nullptr;
+}
+
 bool SingleInstanceGuard::IsFirstInstance(const char* mutexName) {
     mutex = CreateMutexA(nullptr, TRUE, mutexName);
     bool existed = GetLastError() == ERROR_ALREADY_EXISTS;

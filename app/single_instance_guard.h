@@ -6,6 +6,8 @@ class SingleInstanceGuard {
 public:
     virtual ~SingleInstanceGuard();
     bool IsFirstInstance(const char* mutexName);
+    // Lets go of the marker, so the next start in this process is the first again. Tests only.
+    void ReleaseForTests();
 
 private:
     HANDLE mutex = nullptr;

@@ -29,6 +29,18 @@ HCURSOR EditCursor = nullptr;
 HCURSOR WaitCursor = nullptr;
 HCURSOR CurrentCursor = nullptr;
 
+void ResetWindowProcStateForTests();
+
+void ResetAppGlobalsForTests() {
+    FullScreenDisplay = nullptr;
+    MainWindow = nullptr;
+    ArrowCursor = nullptr;
+    EditCursor = nullptr;
+    WaitCursor = nullptr;
+    CurrentCursor = nullptr;
+    ResetWindowProcStateForTests();
+}
+
 void RegisterMainWindowClass(HINSTANCE instance) {
     WNDCLASSEXA cls{};
     cls.cbSize = 48;

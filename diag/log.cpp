@@ -23,12 +23,10 @@ int Deciseconds() { return static_cast<int>(timeGetTime()) / 100; }
 }  // namespace
 
 int LogMessage(const char* format, ...) {
-    char prefix[20];
-    std::snprintf(prefix, sizeof(prefix), "%i:  ", Deciseconds() - LogStartTime);
     if (!LogEnabled) return 1;
     std::FILE* file = std::fopen(kLogFile, "a+");
     if (!file) return 0;
-    std::fputs(prefix, file);
+    std::fprintf(file, "%i:  ", Deciseconds() - LogStartTime);
     va_list args;
     va_start(args, format);
     std::vfprintf(file, format, args);
@@ -48,6 +46,8 @@ int OpenLog() {
     LogMessage("Log file for Pintaloo: %s\nTime Message", std::ctime(&now));
     return 1;
 }
+
+void CloseLogForTests() { LogEnabled = 0; }
 
 void LogLastError() {
     DWORD code = GetLastError();

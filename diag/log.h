@@ -3,6 +3,8 @@
 
 int LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int OpenLog();
+// Off again, as before OpenLog. Tests only.
+void CloseLogForTests();
 void LogLastError();
 void ClearLastError();
 void ReportAssertionFailure(const char* expression, const char* file, unsigned line);

@@ -31,6 +31,14 @@ void MusicController::PlayMusic() {
     Sequencer.StartSong(Songs[CurrentSong].Path);
 }
 
+void MusicController::ResetForTests() {
+    CloseMusic();
+    CurrentSong = 0;
+    Songs[0] = SongEntry{};
+    AppActive = 0;
+    MusicStarted = 0;
+}
+
 void MusicController::CloseMusic() { Sequencer.CloseMidiOut(); }
 
 void MusicController::OnActivateApp(WPARAM active) {

@@ -19,6 +19,8 @@ public:
     void PlayMusic();
     void CloseMusic();
     void OnActivateApp(WPARAM active);
+    // Closed, and as at process start. Tests only.
+    void ResetForTests();
 
     int CurrentSong = 0;
     SongEntry Songs[1];

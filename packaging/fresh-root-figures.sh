@@ -66,7 +66,7 @@ echo "figure: make windows: $((SECONDS - t)) s, $(($(count) - n)) packages ($(((
 
 # Back to the fresh root: everything installed since goes, with its configuration.
 mapfile -t added < <(comm -13 <(echo "$fresh") <(installed))
-apt-get purge -y -qq "${added[@]}" >/dev/null 2>&1 || fail "purging what the commands installed failed"
+apt-get purge -y -qq "${added[@]}" >/tmp/purge.log 2>&1 || { tail -n 20 /tmp/purge.log; fail "purging what the commands installed failed"; }
 apt-get autoremove --purge -y -qq >/dev/null 2>&1 || true
 [ "$(installed)" = "$fresh" ] || fail "not back to the fresh root: $(comm -3 <(echo "$fresh") <(installed) | tr '\n' ' ')"
 apt-get clean

@@ -11,6 +11,22 @@ LoadPages& LoadPages::Instance() {
     return instance;
 }
 
+void LoadPages::ResetForTests() {
+    LoadPages& pages = Instance();
+    pages.m_bmfhead = {};
+    pages.m_bmp = {};
+    pages.m_lpDib.reset();
+    pages.m_lpDibWork.reset();
+    pages.m_lpDibPrint.reset();
+    pages.m_byBit1Index = 0;
+    pages.m_byBit0Index = 0;
+    pages.m_acceptedWidth = kPageWidth;
+    pages.m_acceptedHeight = kPageHeight;
+    pages.m_refusal.clear();
+    pages.m_shortfall = {};
+    pages.m_floodOptions = {};
+}
+
 LoadPages::LoadPages() = default;
 LoadPages::~LoadPages() = default;
 

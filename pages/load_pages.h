@@ -38,6 +38,8 @@ public:
     static constexpr LONG kPageHeight = layout::kPageHeight;
 
     static LoadPages& Instance();
+    // The one page as at process start: no page, the full page size, the usual flood. Tests only.
+    static void ResetForTests();
 
     LoadPages();
     ~LoadPages() override;

@@ -42,6 +42,16 @@ int ShadeBase = 28;
 int CurrentShadeId = 2008;
 int ColourIndex = 29;
 
+void ResetButtonsForTests() {
+    for (ControlRecord& button : CommandButtons) button.window = nullptr;
+    for (ControlRecord& button : FamilyButtons) button.window = nullptr;
+    for (ControlRecord& button : ShadeButtons) button.window = nullptr;
+    CurrentFamilyId = 2001;
+    ShadeBase = 28;
+    CurrentShadeId = 2008;
+    ColourIndex = 29;
+}
+
 namespace {
 
 struct CommandImages {

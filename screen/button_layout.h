@@ -33,6 +33,8 @@ extern int CurrentFamilyId;
 extern int ShadeBase;
 extern int CurrentShadeId;
 extern int ColourIndex;
+// No button made yet and the first family and shade chosen, as at process start. Tests only.
+void ResetButtonsForTests();
 
 // Creates the 42 colouring-screen buttons, loads their 244 images and invalidates the main window.
 int CreateMainControls(HWND mainWindow);

@@ -22,6 +22,11 @@ HBRUSH NullBrush = nullptr;
 
 bool DialogRunning() { return RunningDialogs > 0; }
 
+void ResetDialogStateForTests() {
+    RunningDialogs = 0;
+    InputLocked = 0;
+}
+
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param) {
     HGLOBAL block = BuildDialogTemplate(number);
     if (block == nullptr) {

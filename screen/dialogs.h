@@ -12,6 +12,8 @@ extern HBRUSH NullBrush;
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param);
 // True while RunDialog runs a screen: its owner must stay disabled until the screen ends.
 bool DialogRunning();
+// No dialog running and input unlocked, as at process start. Tests only.
+void ResetDialogStateForTests();
 // Centres the dialog on the screen, offset down by the given pixels; with a dialog number of 0 or
 // more its controls also get the 10-point bold font.
 void CentreDialog(HWND dialog, int number, int offset);

@@ -23,6 +23,13 @@ void LoadFrameBitmaps(HINSTANCE instance) {
     TitlesBitmap = LoadFrameBitmap(instance, "Titles");
 }
 
+void ResetFrameBitmapsForTests() {
+    for (HBITMAP* bitmap : {&TopBottomBorderBitmap, &LeftRightBorderBitmap, &TitlesBitmap}) {
+        if (*bitmap) DeleteObject(*bitmap);
+        *bitmap = nullptr;
+    }
+}
+
 void DrawTitleCell(HDC hdc, int titleCell) {
     HDC memory = CreateCompatibleDC(nullptr);
     if (!memory) return;

@@ -5,6 +5,8 @@
 
 // Raised by BeginBusy and lowered by EndBusy.
 extern int BusyDepth;
+// No operation running, as at process start. Tests only.
+void ResetBusyDepthForTests();
 // True from BeginBusy to EndBusy.
 bool OperationRunning();
 // Drops every key and click made so far, those the window system still holds included.

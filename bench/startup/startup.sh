@@ -46,8 +46,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null 2>&1 || prefix=""
 names=(pintaloo) opts=("--second")
 if [ -n "$prefix" ] && [ -x "$prefix/bin/pintaloo" ]; then names+=(launcher) opts+=("--second"); fi
 if command -v tuxpaint >/dev/null; then
-    # Its canvas keeps changing for seconds after the first frame, so its "full frame" is not comparable.
-    names+=(tuxpaint) opts+=("--settle-ms 1000 --timeout-ms 3000")
+    # Its first frame is a loading bar; its canvas is usable once the screen settles, seconds later,
+    # so its "full frame" (the screen still for a second) gets the probe's whole 15 s.
+    names+=(tuxpaint) opts+=("--settle-ms 1000 --timeout-ms 15000")
 fi
 command_of() {
     case $1 in
@@ -93,8 +94,9 @@ if [ -s "$scratch/launcher.txt" ]; then
     echo "launcher minus binary, first frame: $(echo "$b - $a" | bc) ms"
 fi
 if [ -s "$scratch/tuxpaint.txt" ]; then
-    a=$(field first_ms <"$scratch/pintaloo.txt" | median) b=$(field first_ms <"$scratch/tuxpaint.txt" | median)
-    echo "pintaloo / tuxpaint, first frame: $(echo "scale=2; $a / $b" | bc)"
+    # What a child can use: Pintaloo's intro fully drawn against Tux Paint's settled canvas.
+    a=$(field full_ms <"$scratch/pintaloo.txt" | median) b=$(field full_ms <"$scratch/tuxpaint.txt" | median)
+    echo "pintaloo / tuxpaint, exec to a usable screen (full frame): $(echo "scale=2; $a / $b" | bc)"
 fi
 
 [ -x "$present" ] || { echo "no $present: present times left out"; exit 0; }

@@ -29,6 +29,11 @@ void DeliverSessionEnd() {
     PostMessageA(main->handle(), WM_ENDSESSION, TRUE, 0);
 }
 
+void ResetSessionEndForTests() {
+    requested.store(false, std::memory_order_release);
+    delivered = false;
+}
+
 void EndSessionNow() {
     RequestSessionEnd();
     Window* main = Primary();

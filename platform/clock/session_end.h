@@ -21,4 +21,7 @@ void EndSessionNow();
 // clock/<system>/.
 void InstallSessionEndSignals(void (*onSignal)() = nullptr);
 
+// Takes the request back, as if it had never come, for a test that asked for it.
+void ResetSessionEndForTests();
+
 }  // namespace platform::core

@@ -86,6 +86,22 @@ void PollInstanceChannel() {
     }
 }
 
+void ResetInstanceForTests() {
+    InstanceState& s = State();
+    if (s.markerOpen) {
+        UnregisterKernelObject(&s.object);
+        SystemCloseChannel();
+        SystemCloseMarker();
+        s.markerOpen = false;
+    }
+    // The mapping of an earlier place is left as it is: it is 4 bytes, and unmapping is the system
+    // part's.
+    s.shared = nullptr;
+    s.localFallback = 0;
+    s.name.clear();
+    SystemForgetPlaceForTests();
+}
+
 bool ForwardWindowCall(DWORD remoteId, const char* op, int argument, int* result) {
     *result = 0;
     if (State().name.empty()) return false;

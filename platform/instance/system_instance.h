@@ -59,4 +59,8 @@ void SystemAnswer(std::intptr_t connection, const std::string* answer);
 // sent with their line end and received without it.
 bool SystemAsk(const std::string& name, const std::string& request, std::string& answer);
 
+// Forgets the per-user place chosen, so the next marker is looked for afresh (a test gives each run
+// of the program a folder of its own). Called with the marker and the channel closed. Tests only.
+void SystemForgetPlaceForTests();
+
 }  // namespace platform::core

@@ -18,14 +18,19 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/window.h"
+
 namespace platform::print {
+
+// The clock the limits are measured on: the steady clock, or one a test puts in its place (null puts
+// the steady clock back) to see how long a call was waited for without waiting that long.
+using DeadlineClock = std::chrono::steady_clock::time_point (*)();
+void SetDeadlineClockForTests(DeadlineClock clock);
+std::chrono::steady_clock::time_point DeadlineNow();
 
 // What the window thread does while it waits: pumps the window system; true when the wait should
 // end now (the session is ending).
 bool KeepWindowAnswering();
-// Drops the keys and clicks made while a call was waited for: a child clicking on while the printers
-// are asked for must not press a button of the dialog that follows.
-void DropInputMadeWhileWaiting();
 // The wait cursor while a call runs; the cursor before it is put back by the destructor.
 class WaitCursorShown {
 public:
@@ -82,14 +87,16 @@ std::optional<T> CallWithDeadline(std::function<T()> call, int limitMs, NoAnswer
     struct DropAfterPumping {
         bool& pumped;
         ~DropAfterPumping() {
-            if (pumped) DropInputMadeWhileWaiting();
+            // A child clicking on while the printers are asked for must not press a button of the
+            // dialog that follows.
+            if (pumped) DropKeysAndClicks();
         }
     } drop{pumped};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    const auto deadline = DeadlineNow() + std::chrono::milliseconds(limitMs);
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->result) {
         if (shared->failed) return missed(NoAnswer::OutOfMemory);
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = DeadlineNow();
         if (now >= deadline) return missed(NoAnswer::TimedOut);
         shared->done.wait_for(hold, std::min<std::chrono::steady_clock::duration>(deadline - now,
                                                                                    std::chrono::milliseconds(20)));

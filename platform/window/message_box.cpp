@@ -128,6 +128,12 @@ int BeepsSounded() {
     return beeps;
 }
 
+void ForgetMessageBoxesForTests() {
+    std::lock_guard<std::mutex> lock(recordLock);
+    records.clear();
+    beeps = 0;
+}
+
 }  // namespace platform::core
 
 using namespace platform::core;

@@ -15,5 +15,7 @@ struct MessageBoxRecord {
 
 std::vector<MessageBoxRecord> MessageBoxesShown();
 int BeepsSounded();
+// Forgets both, for ResetWindowSystemForTests.
+void ForgetMessageBoxesForTests();
 
 }  // namespace platform::core

@@ -327,6 +327,17 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last) {
     }
 }
 
+// One loop for keys and clicks together: the queue gives a window the next event only once the one
+// before it is taken, so a key behind a click would survive a loop over keys that ran first.
+void platform::DropKeysAndClicks() {
+    MSG msg;
+    for (;;) {
+        const bool key = PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+        const bool mouse = PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
+        if (!key && !mouse) return;
+    }
+}
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     char ch = static_cast<char>((msg->lParam >> 16) & 0xFF);

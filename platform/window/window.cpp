@@ -5,6 +5,7 @@
 
 #include "platform/window/cursor.h"
 #include "platform/window/builtin_classes.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/test_hooks.h"
@@ -98,10 +99,8 @@ void DestroyTree(Window* w) {
 }  // namespace
 
 void RegisterBuiltinClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto& ws = Windows();
+    if (ws.classes.count("#messagebox")) return;
     auto add = [&](const char* name, WNDPROC proc, HCURSOR cursor) {
         auto cls = std::make_unique<WindowClass>();
         cls->name = name;
@@ -115,6 +114,35 @@ void RegisterBuiltinClasses() {
 }
 
 void SetTimerFailureForTests(bool fail) { Windows().timerFailureForTests = fail; }
+
+void ResetWindowSystemForTests() {
+    auto& ws = Windows();
+    ws.topLevel.clear();
+    ws.windows.clear();
+    ws.classes.clear();
+    ws.nextId = 0x10010;
+    ws.focus = nullptr;
+    ws.capture = nullptr;
+    ws.cursor = nullptr;
+    ws.cursorPos = POINT{512, 384};
+    ws.appActive = false;
+    ws.altDown = false;
+    ws.leftDown = false;
+    ws.queue.clear();
+    ws.invalidCount = 0;
+    ws.timers.clear();
+    ws.quitPosted = false;
+    ws.quitCode = 0;
+    ws.peekCalls = 0;
+    ws.lastPumpUs = 0;
+    ws.timerFailureForTests = false;
+    {
+        std::lock_guard<std::mutex> hold(ws.inboxLock);
+        ws.inbox.clear();
+        ws.inboxPending = false;
+    }
+    ForgetMessageBoxesForTests();
+}
 
 }  // namespace platform::core
 

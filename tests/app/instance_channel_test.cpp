@@ -1,6 +1,6 @@
-// The running copy's single-instance channel against callers that misbehave: one that hangs up
-// before its answer, and one that sends its request a byte at a time. Neither may end the program
-// or hold its window thread.
+// The running copy's single-instance channel: which lines it answers, and callers that misbehave (one
+// that hangs up before its answer, one that sends its request a byte at a time). Neither may end the
+// program or hold its window thread.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -43,7 +43,47 @@ protected:
         }
         return fd;
     }
+    // Sends one line and returns what comes back before the running copy closes the connection ("" for
+    // no answer at all).
+    std::string Ask(const std::string& line) {
+        const int fd = Connect();
+        EXPECT_GE(fd, 0);
+        if (fd < 0) return "";
+        timeval wait{3, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        EXPECT_EQ(send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+        std::string answer;
+        char buffer[64];
+        for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+        close(fd);
+        return answer;
+    }
 };
+
+TEST_F(InstanceChannel, AnswersOnlyWholeRequestsOfAnOperationAWindowAndAnArgument) {
+    Start();
+    ASSERT_FALSE(SocketPath().empty());
+    const std::string window = std::to_string(HandleToULong(MainWindow));
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"iconic " + window + " 0\n", "0\n"},
+        {"unknown " + window + " 0\n", "0\n"},  // understood, and no such call
+        {"iconic " + window + "\n", ""},         // no argument
+        {"iconic\n", ""},
+        {"iconic window 0\n", ""},
+        {"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Ask(c.line), c.answer);
+    }
+    program->Advance(0);
+    Settle();
+    EXPECT_FALSE(program->Finished());
+}
 
 TEST_F(InstanceChannel, ACallerThatHangsUpBeforeItsAnswerDoesNotEndTheProgram) {
     Start();

@@ -21,6 +21,7 @@
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
 #include "pages/page_colour_table.h"
+#include "tests/support/program_state.h"
 #include "screen/button_layout.h"
 #include "tests/app/page_model.h"
 #include "tests/app/program_fixture.h"
@@ -76,6 +77,7 @@ public:
         options.resourceCount = pintaloo_resource_count;
         options.workDir = workDir_;
         options.runtimeDir = runtimeDir_;
+        test_support::ResetProgramState();
         program_ = std::make_unique<ProgramHarness>(options);
         program_->Start();
         Idle("the start");

@@ -88,14 +88,16 @@ TEST(ParentSettingsTest, ProgramOptionsWinOverTheFile) {
         const char* commandLine;
         ParentSettings expected;
         bool understood = true;
+        const char* reasonHas = "";  // the first word not understood is the one named
     };
     const Case cases[] = {
         {"", With(true, 40, 60)},
         {"--no-music", With(false, 40, 60)},
         {"  --music-volume=10\t--effects-volume=100 ", With(true, 10, 100)},
-        {"--music=off", With(true, 40, 60), false},
-        {"--music-volume=200 --no-music", With(false, 40, 60), false},
-        {"page7 --effects-volume=5", With(true, 40, 5), false},
+        {"--music=off", With(true, 40, 60), false, "\"--music=off\""},
+        {"--music-volume=200 --no-music", With(false, 40, 60), false, "200"},
+        {"page7 --effects-volume=5", With(true, 40, 5), false, "\"page7\""},
+        {"--music=off page7 --effects-volume=500", With(true, 40, 60), false, "\"--music=off\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -104,7 +106,7 @@ TEST(ParentSettingsTest, ProgramOptionsWinOverTheFile) {
         EXPECT_EQ(ApplyProgramOptions(c.commandLine, settings, reason), c.understood) << reason;
         EXPECT_EQ(settings, c.expected);
         if (!c.understood) {
-            EXPECT_FALSE(reason.empty());
+            EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
         }
     }
 }
@@ -211,8 +213,14 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsSaidInOneLine) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(said.rfind("pintaloo: settings: ", 0), 0u) << said;
-        std::error_code ignored;
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all, ignored);
+        // Only the unreadable file is given its rights back: a case may have left a link to a device
+        // here, and setting rights through it (as root) would change the device for the whole machine.
+        if (c.asAnOwner) {
+            std::error_code ignored;
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow,
+                                         ignored);
+        }
     }
 }
 

@@ -12,11 +12,12 @@
 #include "platform/resource_table.h"
 #include "screen/button_layout.h"
 #include "screen/dialogs.h"
+#include "tests/support/program_state.h"
 
 namespace app_test {
 
 void ProgramTest::SetUp() {
-    ResetPageAutosave();
+    test_support::ResetProgramState();
     // Tests run side by side: each needs its own single-instance marker, or one would find another.
     runtimeDir = ProgramHarness::MakeTempDir();
     workDir = ProgramHarness::MakeTempDir();
@@ -28,6 +29,7 @@ void ProgramTest::TearDown() {
     if (program) program->Host().SetPresentObserver(nullptr);
     ShutDown();
     program.reset();
+    test_support::ResetProgramState();
     // A test may have made the folder read-only.
     std::error_code ignored;
     fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -4,6 +4,8 @@
 // file descriptors) must level off once the pages' undo histories are full and stay there. PINTALOO_SOAK_MINUTES sets the length (60 by default).
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +33,8 @@
 #define SOAK_UNDER_ASAN 1
 #endif
 #endif
+
+extern char** environ;
 
 namespace app_test {
 namespace {
@@ -94,6 +98,38 @@ std::string Describe(const Usage& u) {
     return text;
 }
 
+// Resident memory is the whole process's: the soak runs in a process of its own (this program again,
+// with only this test), so the pages that tests before it in the same process touched and freed do
+// not come back into its figures. True when this is that process.
+constexpr const char* kAloneVariable = "PINTALOO_SOAK_ALONE";
+bool RunsAlone() { return std::getenv(kAloneVariable) != nullptr; }
+
+// Runs the soak in its own process, started in `folder` (an earlier test may have left this process
+// in a folder since removed), and returns its exit code (-1 when it could not be run).
+int RunAlone(const std::string& folder) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back(std::string(kAloneVariable) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
+    std::fflush(stdout);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int SoakMinutes() {
     const char* text = std::getenv("PINTALOO_SOAK_MINUTES");
     const int minutes = text ? std::atoi(text) : kDefaultMinutes;
@@ -149,6 +185,10 @@ protected:
 };
 
 TEST_F(Soak, AnHourOfUseWithMusicHoldsNothingMore) {
+    if (!RunsAlone()) {
+        EXPECT_EQ(RunAlone(workDir), 0) << "the soak failed in its own process (its output is above)";
+        return;
+    }
     const int minutes = SoakMinutes();
     // Large blocks straight from the system and back on free, with no threshold that moves as the
     // allocator learns: then resident memory follows what is live and not what the heap once held.

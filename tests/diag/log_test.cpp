@@ -28,7 +28,10 @@ std::string Header(std::time_t when) { return std::string("0:  Log file for Pint
 class Log : public ::testing::Test {
 protected:
     void SetUp() override { folder = EnterFreshFolder(); }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        CloseLogForTests();
+        fs::remove_all(folder);
+    }
 
     // Opens the log at the given clock time and returns the length of its header.
     std::size_t Open(std::uint64_t ms) {

@@ -13,6 +13,7 @@
 #include "platform/headless/program_harness.h"
 #include "platform/resource_table.h"
 #include "screen/button_layout.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using platform::headless::ProgramHarness;
 class ColouringScreenMouse : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::ResetProgramState();
         platform::headless::ProgramOptions options;
         options.resources = pintaloo_resources;
         options.resourceCount = pintaloo_resource_count;
@@ -38,6 +40,7 @@ protected:
     void TearDown() override {
         std::string dir = program->WorkDir();
         program.reset();
+        test_support::ResetProgramState();
         fs::remove_all(dir);
     }
 

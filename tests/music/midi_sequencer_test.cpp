@@ -170,6 +170,30 @@ TEST_F(SequencerTest, SysExIsNeverSentAndADataByteFirstGoesUnderStatus0) {
               (std::vector<DWORD>{0x504000, NoteOn(0x3C, 0x64), NoteOn(0x3E, 0x64), 0x05C1, 0x30D2, 0x4000E1}));
 }
 
+// Program change and channel pressure (0xC0 to 0xDF, every channel) carry one data byte, the others
+// two: a wrong count puts the track out of step, and the note after it is lost.
+TEST_F(SequencerTest, DataBytesFollowTheStatusOnEveryChannel) {
+    struct Case {
+        std::uint8_t status;
+        Bytes data;
+        DWORD message;
+    };
+    const Case cases[] = {
+        {0xBF, {0x07, 0x50}, 0x5007BF}, {0xC0, {0x05}, 0x05C0}, {0xCF, {0x05}, 0x05CF},
+        {0xD0, {0x30}, 0x30D0},         {0xDF, {0x30}, 0x30DF}, {0xE0, {0x00, 0x40}, 0x4000E0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.status));
+        Bytes events = {0x00, c.status};
+        events.insert(events.end(), c.data.begin(), c.data.end());
+        for (std::uint8_t b : {0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00}) events.push_back(b);
+        Play(Song(96, {events}));
+        rig.timer.Step(1);
+        EXPECT_EQ(rig.midi.Messages(), (std::vector<DWORD>{c.message, NoteOn(0x3C, 0x64)}));
+        seq.CloseMidiOut();
+    }
+}
+
 TEST_F(SequencerTest, FailedStartKeepsTheSongAndItsPath) {
     Play(Song(96, {{0x00, 0x90, 0x3C, 0x64, 0x0A, 0xFF, 0x2F, 0x00}}));
     rig.timer.Step(10);

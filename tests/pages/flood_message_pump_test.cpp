@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         DestroyWindow(window);
         platform::SetHost(nullptr);
+        CloseLogForTests();
     }
 
     TempFolder folder;

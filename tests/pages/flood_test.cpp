@@ -28,6 +28,7 @@ protected:
         quiet.observerContext = &frames;
         pages.SetFloodOptions(quiet);
     }
+    void TearDown() override { CloseLogForTests(); }
 
     void SetFullPage(BYTE value) {
         SetPage(pages, Art(588, std::string(844, '.')));
@@ -97,6 +98,10 @@ TEST_F(FloodTest, FillsTheAreaUpToOutlineAndSelectedColour) {
          1, 1, 'A',
          {"AAA.........", "A.A.........", "AAA.........", "............",
           "............", "............", "............", "............"}},
+        {"the bottom-left corner reached only from above",
+         {"....", ".###", ".#.."},
+         3, 0, 'C',
+         {"CCCC", "C###", "C#.."}},
         {"a seed whose colour comes back through a ring",
          {"############", "#.B#.......#", "#..#.......#", "####.......#",
           "#..........#", "#..........#", "#..........#", "############"},
@@ -123,6 +128,9 @@ TEST_F(FloodTest, RefusesPointsOutsideOnOutlineAndOfTheSelectedColour) {
         {1, 1, 5, 1}, {3, 2, 1, 1}, {1, 0, 2, 1},             // grey and other paint take a fill
         {0, 0, 5, 0}, {1, 0, 1, 0},                           // outline, the selected colour
         {-1, 1, 5, 0}, {4, 1, 5, 0}, {1, -1, 5, 0}, {1, 3, 5, 0},  // off the page
+        // Just right of the page: the byte after the row is the next row's first (grey here), and
+        // past the buffer on the top row.
+        {4, 2, 5, 0}, {4, 0, 5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pages.IsPointOnDIBFillLocation(c.x, c.y, c.colour), c.expected) << c.x << "," << c.y;

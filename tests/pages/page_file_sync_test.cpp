@@ -1,6 +1,7 @@
-// A page save reaches the disk before it replaces the old file, and a flush that fails is a failed
-// save. This program supplies its own fsync, which the linker binds in place of the C library's, so
-// the test sees every flush and can make one fail without a special file system.
+// A page save reaches the disk before it replaces the old file, and a flush or a close that fails is
+// a failed save. This program supplies its own fsync and close, which the linker binds in place of
+// the C library's, so the test sees every flush and can make one, or the close after it, fail
+// without a special file system (a network file system reports a write it deferred on the close).
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,21 +25,42 @@ struct Flush {
 
 std::vector<Flush> flushes;
 bool failFlushes = false;
+int closeErrno = 0;  // the watched temporary's close fails with it, after closing
 std::string watchedTemporary;
 std::string watchedPage;
 
-}  // namespace
-
-extern "C" int fsync(int fd) {
+std::string PathOf(int fd) {
     char link[PATH_MAX] = {};
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = readlink(self.c_str(), link, sizeof link - 1);
+    return length > 0 ? std::string(link, static_cast<std::size_t>(length)) : std::string();
+}
+
+// Where the save's temporary file "<folder>/.<page>.new-XXXXXX" starts its name in path, or npos.
+std::size_t WatchedMark(const std::string& path) {
+    const std::size_t mark = watchedTemporary.empty() ? std::string::npos : path.rfind(watchedTemporary);
+    if (mark == std::string::npos || path.find('/', mark + 1) != std::string::npos) return std::string::npos;
+    return mark;
+}
+
+}  // namespace
+
+extern "C" int close(int fd) {
+    const bool fail = closeErrno != 0 && WatchedMark(PathOf(fd)) != std::string::npos;
+    const int result = static_cast<int>(syscall(SYS_close, fd));
+    if (fail && result == 0) {
+        errno = closeErrno;
+        return -1;
+    }
+    return result;
+}
+
+extern "C" int fsync(int fd) {
     struct stat info {};
     fstat(fd, &info);
-    const std::string path = length > 0 ? std::string(link, static_cast<std::size_t>(length)) : std::string();
-    // A save's temporary file is "<folder>/.<page>.new-XXXXXX", beside the page it replaces.
-    const std::size_t mark = watchedTemporary.empty() ? std::string::npos : path.rfind(watchedTemporary);
-    if (mark != std::string::npos && path.find('/', mark + 1) == std::string::npos) {
+    const std::string path = PathOf(fd);
+    const std::size_t mark = WatchedMark(path);
+    if (mark != std::string::npos) {
         const std::string saved = path.substr(0, mark) + "/" + watchedPage;
         flushes.push_back(Flush{path, static_cast<long long>(info.st_size), std::filesystem::exists(saved)});
         if (failFlushes) {
@@ -75,6 +97,7 @@ protected:
     void TearDown() override {
         watchedTemporary.clear();
         failFlushes = false;
+        closeErrno = 0;
     }
 
     TempFolder folder;
@@ -91,14 +114,30 @@ TEST_F(PageSaveFlush, TheWholeNewFileReachesTheDiskBeforeItReplacesTheOld) {
     EXPECT_TRUE(flushes[0].oldFileThere) << "flushed after the rename";
 }
 
-TEST_F(PageSaveFlush, AFailedFlushIsAFailedSaveAndTheOldFileStays) {
-    failFlushes = true;
-    EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
-    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the flush's reason is kept";
-    EXPECT_EQ(ReadBytes("page.q20"), before);
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
-            << entry.path() << " was left behind";
+TEST_F(PageSaveFlush, AFailedFlushOrCloseIsAFailedSaveWithItsReasonAndTheOldFileStays) {
+    struct Case {
+        const char* name;
+        bool failFlush;
+        int closeErrno;
+        DWORD reason;
+    };
+    const Case cases[] = {
+        {"the flush fails", true, 0, ERROR_READ_FAULT},  // the flush's EIO
+        {"the close reports a full disk", false, ENOSPC, ERROR_DISK_FULL},
+        {"the close fails after a failed flush", true, ENOSPC, ERROR_READ_FAULT},  // the first reason
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failFlushes = c.failFlush;
+        closeErrno = c.closeErrno;
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
+        EXPECT_EQ(GetLastError(), c.reason);
+        EXPECT_EQ(ReadBytes("page.q20"), before);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+                << entry.path() << " was left behind";
+    }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ protected:
         pages.InitPalette();
         pages.AcceptPageSize(12, 8);
     }
+    void TearDown() override { CloseLogForTests(); }
 
     int Load(const Bytes& file) {
         WriteBytes("page.q20", file);
@@ -270,8 +271,8 @@ TEST_F(PageFileTest, ARefusedTypeLeavesTheFileHeaderForTheNextSave) {
 
 TEST_F(PageFileTest, NothingIsSavedWithoutAPage) {
     EXPECT_EQ(pages.SaveBMP("page.q20"), 0);
-    EXPECT_FALSE(std::filesystem::exists("page.q20"));
-    EXPECT_FALSE(std::filesystem::exists("page.q20.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename(), "log.txt") << "nothing but the log is written";
 }
 
 TEST_F(PageFileTest, AFailedSaveKeepsTheOldFile) {

@@ -15,6 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/resource_table.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string FileOf(int index) { return std::string("SaveQZ20/") + (PagePaths[ind
 class PageSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::ResetProgramState();
         platform::SetHost(&host);
         platform::core::SetResourceTable(pintaloo_resources, pintaloo_resource_count);
         OpenLog();
@@ -48,8 +50,8 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(MainWindow);
-        MainWindow = nullptr;
         platform::SetHost(nullptr);
+        test_support::ResetProgramState();
     }
 
     void WritePages(const std::set<int>& missingFileNumbers) {
@@ -153,9 +155,11 @@ TEST_F(PageSequenceTest, WithNoPageTheWarningComesOnceAndUpAndDownTryAgain) {
         enter.kind = platform::InputEvent::Kind::KeyUp;
         platform::PushInput(enter);
     });
+    PageSequence::PageIndex = 7;
     LoadFirstLoadablePage();
     answer.join();
     EXPECT_FALSE(LoadPages::Instance().HasPage());
+    EXPECT_EQ(PageSequence::Instance().Index(), 7) << "a search that found nothing stops where it began";
     const auto boxes = platform::core::MessageBoxesShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("missing or damaged"), std::string::npos);
@@ -163,7 +167,8 @@ TEST_F(PageSequenceTest, WithNoPageTheWarningComesOnceAndUpAndDownTryAgain) {
 
     OnNextPage(MainWindow);
     EXPECT_EQ(platform::core::MessageBoxesShown().size(), 1u) << "said once";
-    EXPECT_FALSE(std::filesystem::exists(FileOf(0))) << "nothing saved without a page";
+    EXPECT_EQ(PageSequence::Instance().Index(), 7);
+    EXPECT_FALSE(std::filesystem::exists(FileOf(7))) << "nothing saved without a page";
 
     WritePages({});
     OnNextPage(MainWindow);

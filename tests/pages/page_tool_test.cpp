@@ -210,7 +210,8 @@ TEST_F(PageToolTest, ImportMakesAPageTheProgramLoads) {
     std::string report;
     EXPECT_EQ(Check({"SaveQZ20/p0007.q20"}, report), 0);
     EXPECT_EQ(report, "SaveQZ20/p0007.q20: ok\n");
-    EXPECT_FALSE(fs::exists("SaveQZ20/p0007.q20.tmp"));
+    for (const auto& entry : fs::directory_iterator("SaveQZ20"))
+        EXPECT_EQ(entry.path().filename(), "p0007.q20") << "nothing else is left in the folder";
 }
 
 TEST_F(PageToolTest, AFailedImportLeavesThePageThatWasThere) {

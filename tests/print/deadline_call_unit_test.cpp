@@ -1,8 +1,12 @@
 // A call on the print system that does not end in time leaves the window thread free: the waiter gets
 // nothing once the limit passes (or the session ends), and a call that ends in time gives its result.
-// A call that ran out of memory, or could not get a thread, says so.
+// The printer list waits two seconds for a server that never answers, and a call that ran out of
+// memory, or could not get a thread, says so.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +19,7 @@
 
 #include "platform/clock/session_end.h"
 #include "platform/print/deadline_call.h"
+#include "platform/print/system_print_service.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -45,7 +50,13 @@ TEST(DeadlineCall, ACallThatNeverAnswersGivesNothingAndIsLeftBehind) {
     release->set_value();
 }
 
-TEST(DeadlineCall, TheEndOfTheSessionEndsTheWait) {
+// The request for the end of the session is program-wide: taken back after the test.
+class DeadlineCallAtSessionEnd : public ::testing::Test {
+protected:
+    void TearDown() override { platform::core::ResetSessionEndForTests(); }
+};
+
+TEST_F(DeadlineCallAtSessionEnd, TheEndOfTheSessionEndsTheWait) {
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     platform::core::RequestSessionEnd();
@@ -111,6 +122,57 @@ TEST_F(DeadlineCallInput, InputMadeWhileWaitingIsDropped) {
         EXPECT_FALSE(s.msg >= WM_LBUTTONDOWN && s.msg <= WM_MOUSELAST) << "mouse message " << s.msg;
     }
     DestroyWindow(top);
+}
+
+// A clock that moves on 50 ms each time the waiter reads it, so a long limit passes quickly.
+std::atomic<long long> clockMs{0};
+std::chrono::steady_clock::time_point TickingClock() {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs.fetch_add(50) + 50));
+}
+
+// A print server on the loopback that takes connections (the system completes them) and never
+// answers, with the deadline call on the ticking clock.
+class SilentPrintServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listener, 16), 0);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        const char* before = std::getenv("CUPS_SERVER");
+        if (before) serverBefore = before;
+        setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+        platform::print::SetDeadlineClockForTests(&TickingClock);
+    }
+    void TearDown() override {
+        platform::print::SetDeadlineClockForTests(nullptr);
+        if (serverBefore.empty())
+            unsetenv("CUPS_SERVER");
+        else
+            setenv("CUPS_SERVER", serverBefore.c_str(), 1);
+        // The call left behind fails once its connection is refused.
+        if (listener >= 0) close(listener);
+    }
+
+    int listener = -1;
+    std::string serverBefore;
+};
+
+TEST_F(SilentPrintServer, ThePrinterListIsWaitedForTwoSeconds) {
+    platform::print::SystemPrintService service;
+    const long long before = clockMs.load();
+    const std::vector<platform::print::Printer> printers = service.Printers();
+    const long long waited = clockMs.load() - before;
+    if (waited < 1000 && service.PrintersReached()) GTEST_SKIP() << "built without the print server's library";
+    EXPECT_TRUE(printers.empty());
+    EXPECT_FALSE(service.PrintersReached());
+    EXPECT_GE(waited, 2000);
+    EXPECT_LE(waited, 2000 + 2 * 50) << "waited for longer than the list's limit";
 }
 
 }  // namespace

@@ -47,11 +47,7 @@ wait_for_job() {
 rw_areas 1
 a=${RW_AREAS[0]}
 rw_start
-rw_expect intro 20 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect filled 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_fill_on_page1 20 "$a"
 page=$RW_LAST
 
 rw_key p

@@ -252,15 +252,21 @@ rw_other_window() {
     xdotool windowfocus "$other"
 }
 
-# rw_first_fill: from the intro to page 1 with one fill in colour 29, checked on the screen; the
-# filled point is in RW_FILLED.
+# rw_fill_on_page1 SECONDS X,Y: the program just started; the intro (given SECONDS to show), Enter,
+# page 1, and one fill in colour 29 at X,Y, each checked on the screen.
+rw_fill_on_page1() {
+    rw_expect intro "$1" covered @
+    rw_key Return
+    rw_expect page1 20 page @ "$RW_SEED_PAGE"
+    rw_click ${2/,/ }
+    rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$2,29"
+}
+
+# rw_first_fill: starts the program and fills on page 1 (rw_fill_on_page1); the filled point is in
+# RW_FILLED.
 rw_first_fill() {
     rw_areas 1
     RW_FILLED=${RW_AREAS[0]}
     rw_start
-    rw_expect intro 20 covered @
-    rw_key Return
-    rw_expect page1 20 page @ "$RW_SEED_PAGE"
-    rw_click ${RW_FILLED/,/ }
-    rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$RW_FILLED,29"
+    rw_fill_on_page1 20 "$RW_FILLED"
 }

@@ -18,9 +18,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
-#include <wayland-client.h>
+
+#include "wl_client.h"
 
 static const struct wl_interface keyboard_interface;
 static const struct wl_interface* create_types[] = {&wl_seat_interface, &keyboard_interface};
@@ -54,24 +54,6 @@ static const struct {
     {"F1", 59},        {"F4", 62},        {"F11", 87},      {"Delete", 111}, {"Super_L", 125},
 };
 enum { KEY_COUNT = sizeof keys / sizeof keys[0] };
-
-static struct wl_proxy* manager;
-static struct wl_seat* seat;
-
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    (void)data;
-    (void)version;
-    if (!strcmp(interface, manager_interface.name))
-        manager = wl_registry_bind(registry, name, &manager_interface, 1);
-    else if (!strcmp(interface, "wl_seat") && !seat)
-        seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
-}
-static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-static const struct wl_registry_listener registry_listener = {global, global_remove};
 
 static int code_of(const char* name, size_t length, uint32_t* code) {
     for (int i = 0; i < KEY_COUNT; ++i) {
@@ -109,21 +91,9 @@ static int keymap_file(uint32_t* size) {
     return fd;
 }
 
-static uint32_t now_ms(void) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (uint32_t)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
-}
-
-static void pause_ms(struct wl_display* display, long ms) {
-    wl_display_roundtrip(display);
-    struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-    nanosleep(&ts, NULL);
-}
-
 static void key(struct wl_display* display, struct wl_proxy* keyboard, uint32_t code, uint32_t pressed) {
-    wl_proxy_marshal(keyboard, KEY, now_ms(), code, pressed);
-    pause_ms(display, 40);
+    wl_proxy_marshal(keyboard, KEY, wl_client_now_ms(), code, pressed);
+    wl_client_pause_ms(display, 40);
 }
 
 /* Presses one KEY or chord; 0 when a name is not in the table. */
@@ -150,40 +120,27 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s hold | press KEY...\n", argv[0]);
         return 2;
     }
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "wl_keyboard: no Wayland display\n");
-        return 1;
-    }
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!manager || !seat) {
-        fprintf(stderr, "wl_keyboard: the compositor offers no virtual keyboard\n");
-        return 77;
-    }
+    struct wl_client client = wl_client_connect("wl_keyboard", &manager_interface, "virtual keyboard");
+    struct wl_display* display = client.display;
     uint32_t size = 0;
     int fd = keymap_file(&size);
     if (fd < 0) {
         perror("wl_keyboard: keymap");
         return 1;
     }
-    struct wl_proxy* keyboard = wl_proxy_marshal_constructor(manager, 0, &keyboard_interface, seat, NULL);
+    struct wl_proxy* keyboard = wl_proxy_marshal_constructor(client.manager, 0, &keyboard_interface, client.seat, NULL);
     wl_proxy_marshal(keyboard, KEYMAP, 1u /* xkb v1 */, fd, size);
     close(fd);
     /* A new keyboard on the seat: give the compositor and its client time to take it. */
-    pause_ms(display, 150);
+    wl_client_pause_ms(display, 150);
     int ok = 1;
     if (!strcmp(argv[1], "hold")) {
         while (wl_display_dispatch(display) >= 0) {
         }
     } else {
         for (int i = 2; i < argc && ok; ++i) ok = press(display, keyboard, argv[i]);
-        pause_ms(display, 100);
+        wl_client_pause_ms(display, 100);
     }
-    wl_proxy_marshal(keyboard, DESTROY);
-    wl_proxy_destroy(keyboard);
-    wl_display_roundtrip(display);
-    wl_display_disconnect(display);
+    wl_client_finish(&client, keyboard, DESTROY);
     return ok ? 0 : 2;
 }

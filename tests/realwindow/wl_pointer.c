@@ -10,8 +10,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
-#include <wayland-client.h>
+
+#include "wl_client.h"
 
 static const struct wl_interface virtual_pointer_interface;
 static const struct wl_interface* create_types[] = {&wl_seat_interface, &virtual_pointer_interface};
@@ -37,36 +37,6 @@ static const struct wl_interface virtual_pointer_interface = {
     "zwlr_virtual_pointer_v1", 1, 9, pointer_requests, 0, NULL,
 };
 
-static struct wl_proxy* manager;
-static struct wl_seat* seat;
-
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    (void)data;
-    (void)version;
-    if (!strcmp(interface, manager_interface.name))
-        manager = wl_registry_bind(registry, name, &manager_interface, 1);
-    else if (!strcmp(interface, "wl_seat") && !seat)
-        seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
-}
-static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-static const struct wl_registry_listener registry_listener = {global, global_remove};
-
-static uint32_t now_ms(void) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (uint32_t)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
-}
-
-static void pause_ms(struct wl_display* display, long ms) {
-    wl_display_roundtrip(display);
-    struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-    nanosleep(&ts, NULL);
-}
-
 int main(int argc, char** argv) {
     if ((argc != 6 && argc != 7) || (strcmp(argv[1], "move") && strcmp(argv[1], "click"))) {
         fprintf(stderr, "usage: %s move|click X Y WIDTH HEIGHT [HOLD_MS]\n", argv[0]);
@@ -74,37 +44,25 @@ int main(int argc, char** argv) {
     }
     uint32_t x = (uint32_t)atoi(argv[2]), y = (uint32_t)atoi(argv[3]);
     uint32_t w = (uint32_t)atoi(argv[4]), h = (uint32_t)atoi(argv[5]);
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "wl_pointer: no Wayland display\n");
-        return 1;
-    }
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!manager) {
-        fprintf(stderr, "wl_pointer: the compositor offers no virtual pointer\n");
-        return 77;
-    }
-    struct wl_proxy* pointer = wl_proxy_marshal_constructor(manager, 0, &virtual_pointer_interface, seat, NULL);
+    struct wl_client client = wl_client_connect("wl_pointer", &manager_interface, "virtual pointer");
+    struct wl_display* display = client.display;
+    struct wl_proxy* pointer =
+        wl_proxy_marshal_constructor(client.manager, 0, &virtual_pointer_interface, client.seat, NULL);
     /* The seat gains a pointer now; give the program time to take it. */
-    pause_ms(display, 150);
-    wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), x, y, w, h);
+    wl_client_pause_ms(display, 150);
+    wl_proxy_marshal(pointer, MOTION_ABSOLUTE, wl_client_now_ms(), x, y, w, h);
     wl_proxy_marshal(pointer, FRAME);
-    pause_ms(display, 100);
+    wl_client_pause_ms(display, 100);
     if (!strcmp(argv[1], "click")) {
         const uint32_t left = 0x110; /* BTN_LEFT */
-        wl_proxy_marshal(pointer, BUTTON, now_ms(), left, 1u);
+        wl_proxy_marshal(pointer, BUTTON, wl_client_now_ms(), left, 1u);
         wl_proxy_marshal(pointer, FRAME);
-        pause_ms(display, 60);
-        wl_proxy_marshal(pointer, BUTTON, now_ms(), left, 0u);
+        wl_client_pause_ms(display, 60);
+        wl_proxy_marshal(pointer, BUTTON, wl_client_now_ms(), left, 0u);
         wl_proxy_marshal(pointer, FRAME);
-        pause_ms(display, 100);
+        wl_client_pause_ms(display, 100);
     }
-    if (argc == 7) pause_ms(display, atol(argv[6]));
-    wl_proxy_marshal(pointer, DESTROY);
-    wl_proxy_destroy(pointer);
-    wl_display_roundtrip(display);
-    wl_display_disconnect(display);
+    if (argc == 7) wl_client_pause_ms(display, atol(argv[6]));
+    wl_client_finish(&client, pointer, DESTROY);
     return 0;
 }

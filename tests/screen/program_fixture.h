@@ -11,6 +11,7 @@
 #include "drawing_fixture.h"
 #include "platform/headless/program_harness.h"
 #include "platform/resource_table.h"
+#include "tests/support/program_state.h"
 
 namespace screen_test {
 
@@ -21,6 +22,7 @@ using platform::headless::ProgramOptions;
 class ProgramScreens : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::ResetProgramState();
         ProgramOptions options;
         options.resources = pintaloo_resources;
         options.resourceCount = pintaloo_resource_count;
@@ -37,6 +39,7 @@ protected:
     void TearDown() override {
         const std::string workDir = program->WorkDir();
         program.reset();
+        test_support::ResetProgramState();
         fs::remove_all(workDir);
         fs::remove_all(runtimeDir);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/screen.h"
+#include "platform/window/test_hooks.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
@@ -39,19 +40,19 @@ inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ResetWindowSystemForTests();
         platform::SetHost(&host);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA cls{};
-            cls.cbSize = sizeof(cls);
-            cls.lpfnWndProc = RecordingProc;
-            cls.lpszClassName = "Recorder";
-            RegisterClassExA(&cls);
-            registered = true;
-        }
+        WNDCLASSEXA cls{};
+        cls.cbSize = sizeof(cls);
+        cls.lpfnWndProc = RecordingProc;
+        cls.lpszClassName = "Recorder";
+        RegisterClassExA(&cls);
         Log().clear();
     }
-    void TearDown() override { platform::SetHost(nullptr); }
+    void TearDown() override {
+        platform::SetHost(nullptr);
+        platform::core::ResetWindowSystemForTests();
+    }
 
     HWND Top(int x = 0, int y = 0, int w = 1024, int h = 768) {
         HWND hwnd = CreateWindowExA(0, "Recorder", "top", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr);

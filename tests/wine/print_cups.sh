@@ -27,11 +27,7 @@ PRINT_BUTTON="180 604 320 90"
 rw_areas 1
 a=${RW_AREAS[0]}
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect filled 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_fill_on_page1 30 "$a"
 page=$RW_LAST
 rw_key p
 rw_expect dialog 20 pixel @ $ROW1_PIXEL "$CHOSEN"

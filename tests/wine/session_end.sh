@@ -7,11 +7,7 @@ wn_setup session-end
 rw_areas 1
 a=${RW_AREAS[0]}
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_fill_on_page1 30 "$a"
 cmp -s "$WN_APPDATA/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" || rw_fail "the page was saved before the session ended"
 wineboot --end-session --force >"$RW_ART/end-session.log" 2>&1
 rw_ends_within 20 || rw_fail "the program still runs 20 s after the session ended"

@@ -11,11 +11,7 @@ rw_areas 2
 a=${RW_AREAS[0]} b=${RW_AREAS[1]}
 page="$WN_APPDATA/SaveQZ20/p0001.q20"
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${a/,/ }
-rw_expect fill 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
+rw_fill_on_page1 30 "$a"
 cmp -s "$page" "$RW_SEED_PAGE" || rw_fail "the page was saved before the question"
 
 "$(wn_loader "$query_tool")" "$query_tool" >"$RW_ART/query.log" 2>&1

@@ -10,11 +10,7 @@ log="$RW_ART/winmm.log"
 export PINTALOO_WINMM_LOG="$log"
 rw_areas 1
 wn_start
-rw_expect intro 30 covered @
-rw_key Return
-rw_expect page1 20 page @ "$RW_SEED_PAGE"
-rw_click ${RW_AREAS[0]/,/ }
-rw_expect fill 30 page @ "$RW_SEED_PAGE" "fill:${RW_AREAS[0]},29"
+rw_fill_on_page1 30 "${RW_AREAS[0]}"
 filled=$RW_LAST
 rw_key q
 rw_expect ending 20 replaced @ "$filled"

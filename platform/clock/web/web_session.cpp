@@ -47,8 +47,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pintaloo_session_may_end() {
     answering = false;
     return 1;
 }
-
-// The tab is back: the session did not end.
-extern "C" EMSCRIPTEN_KEEPALIVE void pintaloo_session_goes_on() {
-    if (const HWND main = platform::web::MainWindowOrNull()) PostMessageA(main, WM_ENDSESSION, FALSE, 0);
-}

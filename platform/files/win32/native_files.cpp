@@ -13,8 +13,6 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 bool Fail(std::uint32_t* error) {
     if (error) *error = GetLastError();
     return false;

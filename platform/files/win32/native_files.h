@@ -52,6 +52,8 @@ unsigned ProcessNumberNative();
 
 // UTF-8 and UTF-16 (exposed for the tests of the conversion).
 std::u16string WidePath(const char* path);
+// The text as the wide-character calls take it: UTF-16 is what wchar_t holds on Windows.
+inline const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 std::string Utf8FromWide(const std::u16string& wide);
 
 }  // namespace platform::win32

@@ -163,6 +163,12 @@ void SystemCloseChannel() {
     unlink(s.listenPath.c_str());
 }
 
+void SystemForgetPlaceForTests() {
+    PosixInstance& s = State();
+    s.folder.clear();
+    s.folderChosen = false;
+}
+
 std::vector<ChannelRequest> SystemTakeRequests() { return TakeChannelRequests(); }
 
 void SystemAnswer(std::intptr_t connection, const std::string* answer) {

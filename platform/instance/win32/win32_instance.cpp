@@ -44,6 +44,9 @@ MarkerOpen SystemOpenMarker(const std::string& name) {
 
 void SystemCloseMarker() { win32::CloseNamedMutex(); }
 
+// The system keeps the names; there is no place to forget.
+void SystemForgetPlaceForTests() {}
+
 volatile DWORD* SystemMapShared(const std::string& name) {
     return reinterpret_cast<volatile DWORD*>(win32::MapSharedValue(name.c_str()));
 }

@@ -13,8 +13,6 @@
 namespace platform::win32 {
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 std::string DefaultPrinter() {
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);

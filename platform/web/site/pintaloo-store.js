@@ -178,11 +178,10 @@ window.PintalooStore = (function () {
       else ++api.stores;
     });
   };
-  // The tab is back: the session goes on.
+  // The tab is back: the session goes on, and the next time it is hidden it is asked again. The
+  // program needs no word of it (a session that did not end changes nothing for it).
   api.sessionGoesOn = () => {
-    if (!asked || !running()) return;
     asked = false;
-    Module._pintaloo_session_goes_on();
   };
 
   api.syncOut = syncOut;
