@@ -8,6 +8,7 @@ rw_setup close-saves
 rw_first_fill
 a=$RW_FILLED
 filled=$RW_LAST
+rw_unsave_page1 "$a"
 [ -x "${REALWINDOW_SEND_CLOSE:-}" ] || { echo "skipped: no close-request helper"; exit 77; }
 "$REALWINDOW_SEND_CLOSE" "$RW_WINDOW" || rw_fail "could not send the close request"
 sleep 1

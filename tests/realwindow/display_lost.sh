@@ -10,6 +10,7 @@ how=${1:?xserver, windowkill or windowclose}
 rw_setup "display-lost-$how"
 rw_first_fill
 a=$RW_FILLED
+rw_unsave_page1 "$a"
 case "$how" in
     xserver)
         kill -KILL "$RW_XVFB_PID"

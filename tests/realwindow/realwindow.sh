@@ -252,6 +252,17 @@ rw_other_window() {
     xdotool windowfocus "$other"
 }
 
+# rw_unsave_page1 FILLED [FILE]: once the quiet-moment save has written page 1 (FILE, the working
+# folder's by default) with the fill at FILLED, puts the page file back as it was, so what follows (a
+# signal, a close, a lost display, the end of the session) must write the fill again itself for the
+# scenario's last check to hold.
+rw_unsave_page1() {
+    local file=${2:-$RW_WORK/SaveQZ20/p0001.q20}
+    sleep 2
+    rw_check "the fill saved a second after it" file "$file" "$RW_SEED_PAGE" 0 "fill:$1,29"
+    cp "$RW_SEED_PAGE" "$file"
+}
+
 # rw_fill_on_page1 SECONDS X,Y: the program just started; the intro (given SECONDS to show), Enter,
 # page 1, and one fill in colour 29 at X,Y, each checked on the screen.
 rw_fill_on_page1() {

@@ -9,6 +9,7 @@ signal=${1:?HUP, INT or TERM}
 rw_setup "signal-saves-$signal"
 rw_first_fill
 a=$RW_FILLED
+rw_unsave_page1 "$a"
 kill -"$signal" "$RW_PID"
 rw_expect_exit 1 "SIG$signal"
 rw_check "SIG$signal saved page 1 with its fill" \

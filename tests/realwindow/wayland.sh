@@ -160,6 +160,7 @@ rw_click "${a%,*}" "${a#*,}"
 rw_expect fill-29 30 page @ "$RW_SEED_PAGE" "fill:$a,29"
 
 if [ "$WL_HOW" = compositor-lost ]; then
+    rw_unsave_page1 "$a"
     kill -KILL "$WL_SWAY_PID"
     wait "$WL_SWAY_PID" 2>/dev/null
     WL_SWAY_PID=""

@@ -8,7 +8,7 @@ rw_areas 1
 a=${RW_AREAS[0]}
 wn_start
 rw_fill_on_page1 30 "$a"
-cmp -s "$WN_APPDATA/SaveQZ20/p0001.q20" "$RW_SEED_PAGE" || rw_fail "the page was saved before the session ended"
+rw_unsave_page1 "$a" "$WN_APPDATA/SaveQZ20/p0001.q20"
 wineboot --end-session --force >"$RW_ART/end-session.log" 2>&1
 rw_ends_within 20 || rw_fail "the program still runs 20 s after the session ended"
 RW_PID=""
