@@ -38,6 +38,8 @@ async function main() {
     print: require("./scenarios/print.js"),
     session: require("./scenarios/session.js"),
     update: require("./scenarios/update.js"),
+    firstvisit: require("./scenarios/firstvisit.js"),
+    device: require("./scenarios/device.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);

@@ -23,6 +23,20 @@ void Image::paste(const Image& from, int x, int y) {
         }
 }
 
+void Image::blend(const Image& from, int x, int y) {
+    for (int row = 0; row < from.height; ++row)
+        for (int col = 0; col < from.width; ++col) {
+            const int tx = x + col, ty = y + row;
+            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+            const Rgba& s = from.at(col, row);
+            Rgba& d = at(tx, ty);
+            const int a = s.a, outA = a + d.a * (255 - a) / 255;
+            if (outA == 0) continue;
+            auto mix = [&](int sc, int dc) { return static_cast<std::uint8_t>((sc * a + dc * d.a * (255 - a) / 255) / outA); };
+            d = Rgba{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<std::uint8_t>(outA)};
+        }
+}
+
 void Image::fillRect(int x, int y, int w, int h, Rgba colour) {
     for (int row = y; row < y + h; ++row)
         for (int col = x; col < x + w; ++col) at(col, row) = colour;

@@ -21,6 +21,8 @@ struct Image {
     const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     Image crop(int x, int y, int w, int h) const;
     void paste(const Image& from, int x, int y);
+    // from laid over this picture through its alpha, as a painter would.
+    void blend(const Image& from, int x, int y);
     void fillRect(int x, int y, int w, int h, Rgba colour);
 };
 

@@ -95,15 +95,51 @@ int Icons(const std::string& artDir, const std::string& iconDir) {
     return 0;
 }
 
+// The site's icons in OUT_DIR: the plain icon at 192 and 512 px; a maskable one whose picture lies
+// within the middle circle that every launcher's mask keeps, on an opaque ground; the Apple touch
+// icon, opaque (the system fills a transparent one with black).
+int WebIcons(const std::string& artDir, const std::string& outDir) {
+    const ArtSources src{artDir, {}};
+    const Rgba ground{255, 255, 255, 255};
+    struct Made {
+        const char* name;
+        int size;
+        double picture;  // of the side
+        bool opaque;
+    };
+    static constexpr Made kIcons[] = {
+        {"icon-192.png", 192, 1.0, false},
+        {"icon-512.png", 512, 1.0, false},
+        // The safe circle is 80% of the side; the round picture fits it at 70%.
+        {"icon-maskable-512.png", 512, 0.70, true},
+        {"apple-touch-icon.png", 180, 0.84, true},
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    for (const Made& m : kIcons) {
+        const int side = static_cast<int>(m.size * m.picture + 0.5);
+        auto picture = RenderArt(src, "icon.svg", side, side);
+        Image icon(m.size, m.size, m.opaque ? ground : Rgba{0, 0, 0, 0});
+        if (picture) icon.blend(*picture, (m.size - side) / 2, (m.size - side) / 2);
+        if (ec || !picture || !WritePng(outDir + "/" + m.name, icon)) {
+            std::fprintf(stderr, "resgen: cannot write %s in %s\n", m.name, outDir.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 7 && std::strcmp(argv[1], "embed") == 0) return Embed(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 5 && std::strcmp(argv[1], "data") == 0) return Data(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "icons") == 0) return Icons(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "web-icons") == 0) return WebIcons(argv[2], argv[3]);
     std::fprintf(stderr,
                  "usage: pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG\n"
                  "       pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG\n"
-                 "       pintaloo_resgen icons ART_DIR ICON_DIR\n");
+                 "       pintaloo_resgen icons ART_DIR ICON_DIR\n"
+                 "       pintaloo_resgen web-icons ART_DIR OUT_DIR\n");
     return 2;
 }

@@ -15,6 +15,7 @@
   const VK_BACK = 0x08, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_Y = 0x59, VK_Z = 0x5a;
 
   const view = document.getElementById("screen");
+  const loading = document.getElementById("loading");
   const viewContext = view.getContext("2d", { alpha: false });
   // The program's screen at its own size; the visible canvas shows it scaled.
   const screen = document.createElement("canvas");
@@ -27,26 +28,41 @@
     const note = document.getElementById("note");
     note.textContent = text;
     note.hidden = false;
+    loading.style.display = "none";
   }
 
   // ---- layout: the screen as large as the window allows, its proportions kept, black around it
+  let crisp = false;
   function layout() {
     const w = window.innerWidth, h = window.innerHeight;
-    const scale = Math.min(w / SCREEN_W, h / SCREEN_H);
-    const cssW = Math.round(SCREEN_W * scale), cssH = Math.round(SCREEN_H * scale);
-    box = { left: Math.floor((w - cssW) / 2), top: Math.floor((h - cssH) / 2), width: cssW, height: cssH };
-    Object.assign(view.style, { left: box.left + "px", top: box.top + "px", width: cssW + "px", height: cssH + "px" });
-    // The canvas has a pixel for each of the display's, so the screen is sharp on a dense display.
     const dpr = window.devicePixelRatio || 1;
-    view.width = Math.max(1, Math.round(cssW * dpr));
-    view.height = Math.max(1, Math.round(cssH * dpr));
+    // A phone held upright would show a strip of colours too small for a finger: a picture asks to
+    // turn it instead (a tablet upright is large enough).
+    const upright = h > w && w / SCREEN_W < 0.6;
+    document.body.classList.toggle("turn", upright);
+    document.getElementById("turn").hidden = !upright;
+    // The display's pixels for each of the screen's. From 2 on a whole number keeps every line
+    // equally thick, when it costs little of the size; otherwise the pixels are copied unsmoothed,
+    // so the lines stay sharp. Below 2 a smoothed picture looks better than uneven lines.
+    let device = Math.min(w / SCREEN_W, h / SCREEN_H) * dpr;
+    crisp = device >= 2;
+    if (crisp && Math.floor(device) / device >= 0.85) device = Math.floor(device);
+    const pixelsW = Math.max(1, Math.round(SCREEN_W * device)), pixelsH = Math.max(1, Math.round(SCREEN_H * device));
+    const cssW = pixelsW / dpr, cssH = pixelsH / dpr;
+    box = { left: Math.floor((w - cssW) / 2), top: Math.floor((h - cssH) / 2), width: cssW, height: cssH };
+    Object.assign(view.style, { left: box.left + "px", top: box.top + "px", width: cssW + "px", height: cssH + "px",
+                                imageRendering: crisp ? "pixelated" : "auto" });
+    // The canvas has a pixel for each of the display's, so the screen is sharp on a dense display.
+    view.width = pixelsW;
+    view.height = pixelsH;
     redraw();
   }
 
   function redraw() {
-    // A whole-number scale copies pixels as they are; any other is smoothed rather than uneven.
+    // A whole-number scale copies pixels as they are; any other is smoothed rather than uneven,
+    // unless the display is dense enough for unsmoothed pixels to look even.
     const sx = view.width / SCREEN_W;
-    viewContext.imageSmoothingEnabled = Math.abs(sx - Math.round(sx)) > 1e-6;
+    viewContext.imageSmoothingEnabled = !crisp && Math.abs(sx - Math.round(sx)) > 1e-6;
     viewContext.imageSmoothingQuality = "high";
     viewContext.drawImage(screen, 0, 0, view.width, view.height);
   }
@@ -95,8 +111,16 @@
     startAudio();
     if (firstGesture) {
       firstGesture = false;
-      if (host.wantFullScreen && !document.fullscreenElement && document.documentElement.requestFullscreen)
-        document.documentElement.requestFullscreen().catch(() => {});
+      // The pages are the child's: the browser is asked not to clear them when space runs low.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      if (host.wantFullScreen && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().then(() => {
+          // Where the browser allows it in full screen, a phone stays on its side.
+          const orientation = window.screen.orientation;
+          if (orientation && orientation.lock) return orientation.lock("landscape");
+          return undefined;
+        }).catch(() => {});
+      }
     }
   }
   // A two-finger tap takes back the last change. A finger's press is held back for a moment, so
@@ -339,10 +363,13 @@
       screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
       redraw();
       if (++host.presents === 1) {
+        host.introAt = performance.now();
         document.body.classList.add("running");
         store.introShown();
-        // The music's synthesizer and SoundFont come once the intro is on screen.
+        // The music's synthesizer and SoundFont come once the intro is on screen, then the rest of
+        // the offline cache.
         setTimeout(loadMusic, 0);
+        completeOfflineCache();
       }
     },
     wait(timeoutMs, wakeUp) {
@@ -405,7 +432,14 @@
     printEnd() {
       if (!printArea.childElementCount) return false;
       host.printed = (host.printed || 0) + 1;
-      window.print();  // blocks until the browser's print dialog closes; the program waits as for a printer
+      // The print area stands for the screen only during this print: the browser's own Print later
+      // prints the screen as it is then, not this print's picture.
+      document.body.classList.add("printing");
+      try {
+        window.print();  // blocks until the browser's print dialog closes; the program waits as for a printer
+      } finally {
+        document.body.classList.remove("printing");
+      }
       return true;
     },
     ended(code) {
@@ -413,7 +447,9 @@
       // Nothing sounds after the end: the audio is let go once the last notes' release is over.
       if (audio) setTimeout(() => audio.close().catch(() => {}), 500);
       document.body.classList.remove("running");
-      message("Pintaloo has closed. Reload the page to colour again.");
+      // An installed app has no reload button: a new tap anywhere starts again.
+      message("Pintaloo has closed. Tap to colour again.");
+      document.addEventListener("pointerdown", () => location.reload(), { once: true });
     },
     syncOut,
   });
@@ -426,20 +462,103 @@
     document.head.appendChild(script);
   }
 
+  // ---- the program's files, downloaded by the page itself: the waiting picture shows how far they
+  // have come, and a first visit keeps them in this release's offline cache (sw.js) at once, so the
+  // service worker need not fetch them again.
+  const CACHE = "pintaloo-" + window.PINTALOO_VERSION;
+  const sizes = window.PINTALOO_SIZES || {};
+  const PROGRAM_FILES = ["pintaloo.js", "pintaloo.wasm", "pintaloo.data"];
+  const expected = PROGRAM_FILES.reduce((sum, name) => sum + (sizes[name] || 0), 0);
+  let received = 0;
+  host.loaded = 0;  // the share of the program's files arrived, for the tests
+  function progress(bytes) {
+    received += bytes;
+    const share = expected ? Math.min(1, received / expected) : 0;
+    host.loaded = share;
+    document.getElementById("loading-fill").style.width = Math.max(3, Math.round(share * 100)) + "%";
+    loading.setAttribute("aria-valuenow", String(Math.round(share * 100)));
+  }
+  function keep(url, bytes, type) {
+    // A page the worker answers for has its files from the cache already.
+    if (!window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    caches.open(CACHE).then((cache) => cache.put(url, new Response(bytes, { headers: { "Content-Type": type } })))
+      .catch(() => {});  // no room: the pages come first, and the site works online
+  }
+  async function download(name) {
+    const url = assets[name];
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    let bytes;
+    if (response.body && response.body.getReader) {
+      const reader = response.body.getReader();
+      const parts = [];
+      let length = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        length += value.length;
+        progress(value.length);
+      }
+      bytes = new Uint8Array(length);
+      let at = 0;
+      for (const part of parts) {
+        bytes.set(part, at);
+        at += part.length;
+      }
+    } else {
+      bytes = new Uint8Array(await response.arrayBuffer());
+      progress(bytes.length);
+    }
+    keep(url, bytes, response.headers.get("Content-Type") || "application/octet-stream");
+    return bytes;
+  }
+  function cannotLoad(err) {
+    console.error("pintaloo: the program did not load: " + err);
+    message("Pintaloo could not load. Check the connection, then reload the page.");
+  }
+
+  // ---- the offline cache completed once the program runs and the music has come (sw.js)
+  function completeOfflineCache() {
+    if (!navigator.serviceWorker || !navigator.serviceWorker.ready) return;
+    const font = new URL(assets["soundfont.sf2"], location.href).href;
+    const musicArrived = () => performance.getEntriesByName(font).some((e) => e.responseEnd > 0);
+    const started = Date.now();
+    const ask = () => {
+      // The SoundFont is the music's; a worker fetching it at the same time would fetch it twice.
+      if (!musicArrived() && Date.now() - started < 120000) return setTimeout(ask, 500);
+      navigator.serviceWorker.ready.then((registration) => {
+        if (registration.active) registration.active.postMessage("complete");
+      }).catch(() => {});
+      return undefined;
+    };
+    ask();
+  }
+
   // ---- the program
   function start() {
+    const script = download("pintaloo.js");
+    const data = download("pintaloo.data");
+    const wasm = download("pintaloo.wasm");
     window.Module = {
       canvas: view,
       pintaloo: host,
       locateFile: (path) => assets[path] || path,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
+      // The page has the files already.
+      instantiateWasm(imports, receive) {
+        wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((made) => receive(made.instance, made.module), cannotLoad);
+        return {};
+      },
+      getPreloadedPackage: () => preloaded.buffer,
       preRun: [() => {
         const FS = Module.FS;
         FS.mkdir(WORK);
         FS.mount(Module.IDBFS, {}, WORK);
         Module.addRunDependency("pintaloo-working-folder");
-        FS.syncfs(true, (err) => {
+        store.load((err) => {
           if (err) console.error("pintaloo: the stored pages could not be read: " + err);
           Module.removeRunDependency("pintaloo-working-folder");
         });
@@ -450,9 +569,14 @@
         setInterval(syncOut, 3000);
       },
     };
-    const script = document.createElement("script");
-    script.src = assets["pintaloo.js"];
-    document.body.appendChild(script);
+    let preloaded = null;
+    Promise.all([script, data]).then(([code, bytes]) => {
+      preloaded = bytes;
+      const element = document.createElement("script");
+      element.textContent = new TextDecoder().decode(code);
+      document.body.appendChild(element);
+    }).catch(cannotLoad);
+    wasm.catch(cannotLoad);
   }
 
   window.addEventListener("resize", layout);

@@ -57,8 +57,9 @@ async function launch(options = {}) {
   return browser;
 }
 
-async function startServer(site, port = 0) {
-  const server = await serve(site, port);
+// options.rate: the line's bits per second, shared by every connection (serve.js).
+async function startServer(site, port = 0, options = {}) {
+  const server = await serve(site, port, "127.0.0.1", options);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 

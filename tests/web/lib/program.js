@@ -143,14 +143,19 @@ class Skipped extends Error {
   }
 }
 
-// From the intro on screen: its OK, then the wall of page 1 filled with the colour chosen first.
-async function fillTheWall(page) {
+// From the intro on screen: its OK, and page 1 at rest.
+async function pastTheIntro(page) {
   await settle(page);
   await click(page, 510, 565);
   await settle(page);
+}
+
+// From the intro on screen: its OK, then the wall of page 1 filled with the colour chosen first.
+async function fillTheWall(page) {
+  await pastTheIntro(page);
   await click(page, 600, 200);
   await settle(page);
 }
 
-module.exports = { W, H, sleep, waitForIntro, settle, click, tap, twoFingerTap, fillTheWall, screenRgb, savePng, expectScreen, readScenario,
+module.exports = { W, H, sleep, waitForIntro, settle, click, tap, twoFingerTap, pastTheIntro, fillTheWall, screenRgb, savePng, expectScreen, readScenario,
                    runStep, Skipped };

@@ -43,7 +43,8 @@ module.exports = {
   },
 
   // A window of other proportions on a dense display: black bars, a canvas pixel for each of the
-  // display's, and taps still land on the screen point under the finger.
+  // display's, and taps still land on the screen point under the finger. At a scale of 2.08 the
+  // screen is shown at exactly 2, every line as thick as every other.
   async scaledWithBarsOnDenseDisplay(opts, lib) {
     const { page, close } = await open(opts, lib, { width: 1280, height: 800, scale: 2 });
     try {
@@ -53,14 +54,38 @@ module.exports = {
         return { left: r.left, top: r.top, width: r.width, height: r.height, backing: c.width,
                  background: getComputedStyle(document.body).backgroundColor };
       });
-      if (layout.height !== 800 || Math.abs(layout.width - 1067) > 1 || Math.abs(layout.left - 106) > 1)
-        throw new Error(`the screen is not fitted to the window: ${JSON.stringify(layout)}`);
+      if (layout.height !== 768 || layout.width !== 1024 || layout.left !== 128 || layout.top !== 16)
+        throw new Error(`the screen is not at a whole scale in the window: ${JSON.stringify(layout)}`);
       if (layout.backing !== Math.round(layout.width * 2)) throw new Error(`the canvas is not at the display's density: ${JSON.stringify(layout)}`);
       if (layout.background !== "rgb(0, 0, 0)") throw new Error(`the bars are ${layout.background}`);
       await P.settle(page);
       await P.tap(page, 510, 565);
       await P.settle(page);
       await P.expectScreen(page, opts, "page1");
+    } finally {
+      await close();
+    }
+  },
+
+  // A 4K display (scale 2.81, too far from a whole number to give up the rest): the pixels are
+  // copied unsmoothed, so the canvas holds no colour between two of the screen's.
+  async crispOnA4kDisplay(opts, lib) {
+    const { page, close } = await open(opts, lib, { width: 3840, height: 2160, scale: 1 });
+    try {
+      await P.settle(page);
+      const found = await page.evaluate(() => {
+        const colours = new Set();
+        const s = Module.pintaloo.screen.getContext("2d").getImageData(0, 0, 1024, 768).data;
+        for (let i = 0; i < s.length; i += 4) colours.add((s[i] << 16) | (s[i + 1] << 8) | s[i + 2]);
+        const c = document.getElementById("screen");
+        // A band across the intro's middle, through its lines and letters.
+        const band = c.getContext("2d").getImageData(0, c.height >> 1, c.width, 64).data;
+        let foreign = 0;
+        for (let i = 0; i < band.length; i += 4) if (!colours.has((band[i] << 16) | (band[i + 1] << 8) | band[i + 2])) ++foreign;
+        return { foreign, width: c.width, height: c.height };
+      });
+      if (found.width !== 2880 || found.height !== 2160) throw new Error(`the canvas is ${found.width} x ${found.height}`);
+      if (found.foreign) throw new Error(`${found.foreign} pixels of the canvas are smoothed colours the screen does not have`);
     } finally {
       await close();
     }

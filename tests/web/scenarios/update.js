@@ -6,6 +6,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const zlib = require("zlib");
 const P = require("../lib/program.js");
 
 // Release B: a copy of the built site whose page and music scripts changed, under their new
@@ -35,6 +36,13 @@ function makeReleaseB(siteA) {
     for (const [from, to] of renames) text = text.split(from).join(to);
     fs.writeFileSync(file, text);
   }
+  // The precompressed copies of what changed go with it, as the site's assembly writes them.
+  for (const name of ["index.html", "sw.js", ...renames.slice(0, -1).map((r) => r[1])]) {
+    const file = path.join(dir, name);
+    fs.writeFileSync(file + ".br", zlib.brotliCompressSync(fs.readFileSync(file)));
+    fs.writeFileSync(file + ".gz", zlib.gzipSync(fs.readFileSync(file)));
+  }
+  for (const [oldName] of renames.slice(0, -1)) for (const suffix of [".br", ".gz"]) fs.rmSync(path.join(dir, oldName + suffix), { force: true });
   return { dir, version: newVersion };
 }
 
