@@ -54,7 +54,7 @@ uninstall:
 	@bash scripts/uninstall.sh "$(PREFIX)"
 
 deb: deb-deps
-	@bash packaging/make-deb.sh "$(BUILD)"
+	@JOBS=$(JOBS) bash packaging/make-deb.sh "$(BUILD)"
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package BUILD/pintaloo_<version>_amd64.deb from a release build of the product
 # alone (in BUILD/deb), with Depends computed by dpkg-shlibdeps, and checks it with lintian.
-#   packaging/make-deb.sh BUILD
+#   [JOBS=N] packaging/make-deb.sh BUILD       (make deb passes its JOBS)
 set -euo pipefail
 build=${1:?usage: $0 BUILD}
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINTALOO_TES
     "-DCMAKE_C_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
     "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
     "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now" >/dev/null
-cmake --build "$tree" -j "$(nproc)" --target pintaloo_product
+cmake --build "$tree" -j "${JOBS:-$(nproc)}" --target pintaloo_product
 rm -f "$tree"/pintaloo_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null)
 deb=$(ls "$tree"/pintaloo_*_amd64.deb)
