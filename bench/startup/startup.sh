@@ -96,7 +96,7 @@ fi
 if [ -s "$scratch/tuxpaint.txt" ]; then
     # What a child can use: Pintaloo's intro fully drawn against Tux Paint's settled canvas.
     a=$(field full_ms <"$scratch/pintaloo.txt" | median) b=$(field full_ms <"$scratch/tuxpaint.txt" | median)
-    echo "pintaloo / tuxpaint, exec to a usable screen (full frame): $(echo "scale=2; $a / $b" | bc)"
+    echo "pintaloo / tuxpaint, exec to a usable screen (full frame): $(echo "scale=3; $a / $b" | bc)"
 fi
 
 [ -x "$present" ] || { echo "no $present: present times left out"; exit 0; }
