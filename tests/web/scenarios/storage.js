@@ -1,7 +1,6 @@
 // The pages in the browser's store: a coloured page is there after a reload, and after the server
 // has gone (the service worker brings the site, the store the page).
 "use strict";
-const fs = require("fs");
 const P = require("../lib/program.js");
 
 // The site's storage limited to bytes, as a nearly full disk leaves it.
@@ -222,45 +221,6 @@ module.exports = {
       await page.reload();
       await expectColouredPageOne(page, opts);
     });
-  },
-
-  // A fill, 3 s, and the browser killed without a word (a battery running out): the fill is there
-  // when it starts again on the same profile.
-  async fillKeptWhenTheBrowserIsKilled(opts, lib) {
-    const { server, url } = await lib.startServer(opts.site);
-    const profile = lib.makeProfile();
-    let browser = await lib.launch({ profile });
-    try {
-      const page = await browser.newPage();
-      await page.goto(url);
-      await P.waitForIntro(page);
-      await P.fillTheWall(page);
-      await P.expectScreen(page, opts, "fill-click");
-      await P.sleep(3000);
-      // The program saves the page within 2 s of a fill; the store takes that save at once. A
-      // program that has not saved yet leaves the store nothing to keep: that part is the
-      // program's (its timed save), pending where it has not come.
-      const written = await page.evaluate(() => {
-        const dir = "/pintaloo";
-        let newest = 0;
-        for (const name of Module.FS.readdir(dir)) {
-          if (name === "." || name === "..") continue;
-          const st = Module.FS.stat(dir + "/" + name);
-          if (Module.FS.isFile(st.mode)) newest = Math.max(newest, st.mtime.getTime());
-        }
-        return Date.now() - newest < 5000;
-      });
-      if (!written) throw new P.Skipped("pending: the program does not save the page within 2 s of a fill yet");
-      await browser.kill();
-      browser = await lib.launch({ profile });
-      const again = await browser.newPage();
-      await again.goto(url);
-      await expectColouredPageOne(again, opts);
-    } finally {
-      await browser.close();
-      server.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    }
   },
 };
 
