@@ -70,6 +70,14 @@ void FingerTap::Up(std::int64_t finger, int x, int y, std::uint64_t now, std::ve
     out.push_back({TouchAction::Kind::Release, x, y});
 }
 
+void FingerTap::Reset(std::vector<TouchAction>& out) {
+    if (pointer_ && !held_) out.push_back({TouchAction::Kind::Release, first_.x, first_.y});
+    pointer_ = false;
+    held_ = false;
+    tap_ = false;
+    tapping_.clear();
+}
+
 void FingerTap::Tick(std::uint64_t now, std::vector<TouchAction>& out) {
     if (held_ && now >= heldAt_ + kHoldMs) ReleaseHeld(out);
 }

@@ -27,6 +27,9 @@ public:
     void Up(std::int64_t finger, int x, int y, std::uint64_t now, std::vector<TouchAction>& out);
     // Lets a held press through once its moment has passed.
     void Tick(std::uint64_t now, std::vector<TouchAction>& out);
+    // Forgets every finger, lifting a press already let through: after a focus loss a finger's lift
+    // may never come, and a finger waited for forever would leave touch dead.
+    void Reset(std::vector<TouchAction>& out);
     // When Tick next has something to do; 0 for nothing pending.
     std::uint64_t Deadline() const { return held_ ? heldAt_ + kHoldMs : 0; }
 

@@ -237,7 +237,13 @@ void SdlHost::Translate(const SDL_Event& e) {
         // both would be two close requests, and the second ends the ending screen at once.
         case SDL_WINDOWEVENT_CLOSE: return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::Activate; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::Deactivate; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            std::vector<TouchAction> actions;
+            fingers_.Reset(actions);
+            Apply(actions);
+            in.kind = InputEvent::Kind::Deactivate;
+            break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Kind::Minimized; break;
         case SDL_WINDOWEVENT_RESTORED: in.kind = InputEvent::Kind::Restored; break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -96,6 +96,36 @@ TEST(FingerTap, SequencesOfFingers) {
     for (const Case& c : cases) EXPECT_EQ(Show(Feed(c.steps)), Show(c.want)) << c.name;
 }
 
+TEST(FingerTap, ResetLiftsAPressAndLetsTouchStartAgain) {
+    struct ResetCase {
+        const char* name;
+        std::vector<Step> before;
+        std::vector<TouchAction> fromReset;
+    };
+    const std::vector<ResetCase> cases = {
+        {"a press let through is lifted", {{Op::Down, 1, 100, 100, 0}, {Op::Tick, 0, 0, 0, 200}},
+         {{K::Release, 100, 100}}},
+        {"a held press is dropped", {{Op::Down, 1, 100, 100, 0}}, {}},
+        {"a tap whose lift never came is forgotten", {{Op::Down, 1, 100, 100, 0}, {Op::Down, 2, 300, 100, 20}}, {}},
+    };
+    for (const ResetCase& c : cases) {
+        FingerTap tap;
+        std::vector<TouchAction> out;
+        for (const Step& s : c.before) {
+            if (s.op == Op::Down) tap.Down(s.finger, s.x, s.y, s.at, out);
+            if (s.op == Op::Tick) tap.Tick(s.at, out);
+        }
+        out.clear();
+        tap.Reset(out);
+        EXPECT_EQ(Show(out), Show(c.fromReset)) << c.name;
+        out.clear();
+        tap.Down(7, 50, 50, 1000, out);
+        tap.Up(7, 50, 50, 1010, out);
+        EXPECT_EQ(Show(out), Show({{K::Move, 50, 50}, {K::Press, 50, 50}, {K::Move, 50, 50}, {K::Release, 50, 50}}))
+            << c.name << ": a new finger clicks";
+    }
+}
+
 TEST(FingerTap, DeadlineIsTheEndOfTheHold) {
     FingerTap tap;
     std::vector<TouchAction> out;
