@@ -46,6 +46,8 @@ bool SdlHost::OpenDisplay() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The host makes the mouse from the fingers itself, so that a two-finger tap presses nothing.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         window_ = SDL_CreateWindow("Pintaloo 20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                                    kScreenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -152,7 +154,13 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs) {
         return;
     }
     if (presented_) FinishStart();
-    const int wait = timeoutMs > static_cast<std::uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeoutMs);
+    int wait = timeoutMs > static_cast<std::uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeoutMs);
+    // A finger's press held back is let through when its moment ends, input or not.
+    if (const std::uint64_t deadline = fingers_.Deadline()) {
+        const std::uint64_t now = MonotonicMicros() / 1000;
+        const int left = deadline > now ? static_cast<int>(deadline - now) : 0;
+        if (wait < 0 || left < wait) wait = left;
+    }
     SDL_WaitEventTimeout(nullptr, wait);
 }
 
@@ -171,18 +179,42 @@ void SdlHost::PumpEvents() {
     pumping_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    std::vector<TouchAction> actions;
+    fingers_.Tick(MonotonicMicros() / 1000, actions);
+    Apply(actions);
     pumping_ = false;
 }
 
 void SdlHost::Translate(const SDL_Event& e) {
     InputEvent in;
     switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // x and y are fractions of the window (of the screen's area where the renderer scales).
+        int w = kScreenWidth, h = kScreenHeight;
+        if (surface_.Active()) SDL_GetWindowSize(window_, &w, &h);
+        int x = static_cast<int>(e.tfinger.x * float(w)), y = static_cast<int>(e.tfinger.y * float(h));
+        if (surface_.Active()) surface_.ToScreen(&x, &y);
+        x = std::clamp(x, 0, kScreenWidth - 1);
+        y = std::clamp(y, 0, kScreenHeight - 1);
+        const std::uint64_t now = MonotonicMicros() / 1000;
+        const std::int64_t finger = e.tfinger.fingerId;
+        std::vector<TouchAction> actions;
+        if (e.type == SDL_FINGERDOWN) fingers_.Down(finger, x, y, now, actions);
+        else if (e.type == SDL_FINGERMOTION) fingers_.Move(finger, x, y, now, actions);
+        else fingers_.Up(finger, x, y, now, actions);
+        Apply(actions);
+        return;
+    }
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the fingers make their own mouse
         SetMouse(e.motion.x, e.motion.y);
         in.kind = InputEvent::Kind::MouseMove;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
         SetMouse(e.button.x, e.button.y);
         in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
@@ -205,7 +237,13 @@ void SdlHost::Translate(const SDL_Event& e) {
         // both would be two close requests, and the second ends the ending screen at once.
         case SDL_WINDOWEVENT_CLOSE: return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::Activate; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::Deactivate; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            std::vector<TouchAction> actions;
+            fingers_.Reset(actions);
+            Apply(actions);
+            in.kind = InputEvent::Kind::Deactivate;
+            break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Kind::Minimized; break;
         case SDL_WINDOWEVENT_RESTORED: in.kind = InputEvent::Kind::Restored; break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -225,6 +263,34 @@ void SdlHost::Translate(const SDL_Event& e) {
     in.x = mouseX_;
     in.y = mouseY_;
     PushInput(in);
+}
+
+void SdlHost::Apply(const std::vector<TouchAction>& actions) {
+    for (const TouchAction& a : actions) {
+        InputEvent in;
+        if (a.kind == TouchAction::Kind::Undo) {
+            // The key that takes back the last change; the program ignores it while a fill or the
+            // wipe runs.
+            in.kind = InputEvent::Kind::KeyDown;
+            in.vk = VK_BACK;
+            in.ch = 0x08;
+            in.x = mouseX_;
+            in.y = mouseY_;
+            PushInput(in);
+            in.kind = InputEvent::Kind::KeyUp;
+            in.ch = 0;
+            PushInput(in);
+            continue;
+        }
+        mouseX_ = a.x;
+        mouseY_ = a.y;
+        in.kind = a.kind == TouchAction::Kind::Move    ? InputEvent::Kind::MouseMove
+                  : a.kind == TouchAction::Kind::Press ? InputEvent::Kind::MouseDown
+                                                       : InputEvent::Kind::MouseUp;
+        in.x = a.x;
+        in.y = a.y;
+        PushInput(in);
+    }
 }
 
 void SdlHost::SetMouse(int x, int y) {

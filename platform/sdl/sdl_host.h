@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/host.h"
+#include "platform/sdl/finger_tap.h"
 #include "platform/sdl/idle_wait.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/surface_present.h"
@@ -57,6 +58,7 @@ private:
     void Redraw();
     void Translate(const SDL_Event& e);
     void SetMouse(int x, int y);  // from the window's pixels
+    void Apply(const std::vector<TouchAction>& actions);  // what the fingers made
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +80,7 @@ private:
     bool fullScreenPending_ = false;
     bool managerFullScreen_ = false;  // the window manager was asked directly (X11)
     bool presented_ = false;
+    FingerTap fingers_;
     int mouseX_ = 512;
     int mouseY_ = 384;
     std::map<const void*, SDL_Cursor*> cursors_;

@@ -136,6 +136,17 @@ struct NativeWindow::State {
         Emit(e);
     }
 
+    void EmitUndoKey() {
+        NativeEvent e;
+        e.kind = NativeEvent::Kind::KeyDown;
+        e.vk = VK_BACK;
+        e.ch = 0x08;
+        Emit(e);
+        e.kind = NativeEvent::Kind::KeyUp;
+        e.ch = 0;
+        Emit(e);
+    }
+
     void Key(const MSG& msg) {
         const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
         NativeEvent e;
@@ -175,6 +186,16 @@ struct NativeWindow::State {
         case WM_RBUTTONUP: Mouse(K::MouseUp, 1, lParam); return 0;
         case WM_MBUTTONUP: Mouse(K::MouseUp, 2, lParam); return 0;
         case WM_CAPTURECHANGED: tracking = false; return 0;
+        case WM_GESTURE: {
+            // A tap with two fingers at once takes back the last change, as the undo key does.
+            GESTUREINFO info{};
+            info.cbSize = sizeof(info);
+            const auto gesture = reinterpret_cast<HGESTUREINFO>(lParam);
+            if (!GetGestureInfo(gesture, &info) || info.dwID != GID_TWOFINGERTAP) break;
+            CloseGestureInfoHandle(gesture);
+            EmitUndoKey();
+            return 0;
+        }
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
                 SetCursor(cursor ? cursor : arrow);
