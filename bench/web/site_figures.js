@@ -19,7 +19,8 @@ function files(dir) {
 function sizes(site) {
   let gz = 0, br = 0, raw = 0, fontGz = 0, fontBr = 0;
   for (const f of files(site)) {
-    if (/LICENSE/.test(f)) continue;
+    // The site's precompressed copies are other encodings of files counted here already.
+    if (/LICENSE/.test(f) || /\.(gz|br)$/.test(f)) continue;
     const body = fs.readFileSync(f);
     const g = zlib.gzipSync(body, { level: 9 }).length;
     const b = zlib.brotliCompressSync(body, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
