@@ -2,6 +2,9 @@
 // the ids that are no command at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
@@ -149,6 +152,13 @@ TEST_P(FocusBack, TheNextKeyReachesTheMainWindow) {
     }
     program->Key('I', 'i');
     Settle();
+    // On a loaded machine the harness has been seen to report the program at rest before the About
+    // screen was up (about one run in a few hundred), so the screen is given a second to come. A key
+    // that went astray never brings it up, and the test still fails.
+    for (int wait = 0; wait < 100 && IsWindowEnabled(MainWindow); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Settle();
+    }
     EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the key did not reach the main window: no About screen";
 }
 
