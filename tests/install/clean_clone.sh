@@ -54,15 +54,19 @@ newcomer uninstall PREFIX="$prefix" >"$RW_ART/uninstall.log" 2>&1 || { cat "$RW_
 [ ! -e "$prefix" ] || rw_fail "make uninstall left: $(cd "$prefix" && find . -mindepth 1 | tr '\n' ' ')"
 echo "ok: make install and make uninstall"
 
-# make deb, where the package tools are there. A test installs nothing: with a tool of make deb's
-# list missing (lintian, say) it runs make deb without that installing step.
+# make deb, where the package tools are there. A test installs nothing, so without one of them
+# (a fresh machine that has run only make test) the package is left out, said as such.
 command -v dpkg-deb >/dev/null && command -v cpack >/dev/null || { echo "make deb skipped: no dpkg-deb"; rw_finish; exit 0; }
-skip=()
-for package in dpkg-dev file fakeroot lintian; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        { skip=(-o deb-deps); echo "make deb without deb-deps: $package is not installed"; }
+missing=()
+for package in dpkg-dev file fakeroot; do  # lintian too where it is there; make deb checks with it then
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
-newcomer ${skip[@]+"${skip[@]}"} deb >"$RW_ART/deb.log" 2>&1 || { tail -n 20 "$RW_ART/deb.log" >&2; rw_fail "make deb failed"; }
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "make deb skipped: the package tools ${missing[*]} are not installed (make deb installs them)"
+    rw_finish
+    exit 0
+fi
+newcomer -o deb-deps deb >"$RW_ART/deb.log" 2>&1 || { tail -n 20 "$RW_ART/deb.log" >&2; rw_fail "make deb failed"; }
 deb=$(ls "$clone"/build/pintaloo_*_amd64.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || rw_fail "make deb made no package in the clone's build folder"
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort)
