@@ -2,7 +2,8 @@
 # Installs the Debian packages one use of the checkout needs; skips what is already there.
 #   scripts/install-deps.sh [run|test|bench|deb]...     (default: run)
 #   run    building and running the program: the compiler, CMake and the product's libraries
-#   test   the tests on top: GoogleTest, the real-window tools, sanitizers and fuzzing, a CUPS server
+#   test   the tests on top: GoogleTest, the real-window tools, sanitizers and fuzzing, a CUPS server,
+#          strace (a scenario holds the running copy's flush with its fault injection)
 #   bench  the benchmarks on top of the tests: Google Benchmark and the comparison libraries
 #   deb    making and checking the Debian package
 set -euo pipefail
@@ -16,7 +17,7 @@ run=(
 test=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev
   cups-daemon cups-client
-  xvfb xauth xdotool imagemagick poppler-utils x11-utils python3 libxtst-dev
+  xvfb xauth xdotool imagemagick poppler-utils x11-utils python3 libxtst-dev strace
   sway grim wtype cage xwayland libwayland-dev libegl-mesa0 libgles2 libgl1-mesa-dri desktop-file-utils
 )
 bench=(libbenchmark-dev libopencv-imgproc-dev)
