@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/gdi/public.h"
+#include "platform/resources/picture_patch.h"
 #include "platform/resources/resource_store.h"
 #include "platform/error.h"
 #include "platform/resources.h"
@@ -73,6 +75,23 @@ const EmbeddedResource* EntryOf(const void* handle) {
     const auto* entry = static_cast<const EmbeddedResource*>(handle);
     if (table.entries == nullptr || entry < table.entries || entry >= table.entries + table.count) return nullptr;
     return entry;
+}
+
+// The language whose picture patches are laid over the pictures.
+// PENDING: the program's language, ProgramLanguage() from platform/language.h, once the language
+// service chooses it; until then every picture is the English one.
+const char* PictureLanguage() { return "en"; }
+
+// A picture with text in the language's words: its patch ("Titles@de") over the English picture.
+// A language without one, or a patch that cannot be read, leaves the English picture.
+void Translate(LPCSTR name, platform::core::DecodedImage& image) {
+    const char* language = PictureLanguage();
+    if (IS_INTRESOURCE(name) || std::strcmp(language, "en") == 0) return;
+    const std::string patchName = std::string(name) + "@" + language;
+    const DWORD lastError = GetLastError();
+    const EmbeddedResource* patch = platform::core::FindEmbeddedResource(patchName.c_str(), "PATCH");
+    SetLastError(lastError);  // a picture without a patch is no failure
+    if (patch != nullptr) platform::core::ApplyPicturePatch(patch->data, patch->size, image);
 }
 
 struct ModuleTag {
@@ -154,6 +173,7 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
+    Translate(name, image);
     HBITMAP__* bitmap = platform::core::NewBitmap(image.width, image.height);
     if (bitmap == nullptr) return nullptr;
     for (std::size_t i = 0; i < image.pixels.size(); ++i) bitmap->surface.pixels[i] = image.pixels[i] & 0x00FFFFFFu;
