@@ -6,10 +6,12 @@
 
 Fails (exit 1, each fault on a line of its own) when po/pintaloo.pot differs from what
 po/extract-messages writes, when a language of po/LINGUAS has no catalogue or a catalogue is not in
-LINGUAS, when a catalogue lacks a text of the template, has one the template does not (obsolete ones
-too), leaves one untranslated or fuzzy, drops or adds a placeholder of the English (msgfmt --check for
-C format strings; the installer's $NAME, ${NAME}, %NAME% and the pictures' {{NAME}} here), or when
-msgfmt --check has anything to say. Exit 77 (skipped) when gettext's tools are not installed.
+LINGUAS, when a catalogue's header names another language or other plural forms than gettext's own
+table (msginit) gives, when a catalogue lacks a text of the template, has one the template does not
+(obsolete ones too), leaves one untranslated or fuzzy, drops or adds a placeholder of the English
+(msgfmt --check for C format strings; the installer's $NAME, ${NAME}, %NAME% and the pictures'
+{{NAME}} here), or when msgfmt --check has anything to say. Exit 77 (skipped) when gettext's tools
+are not installed.
 """
 
 import argparse
@@ -67,6 +69,20 @@ def check_template(root, faults):
                       + ': run po/extract-messages --merge, then translate what is new (po/README)')
 
 
+def gettext_plural_forms(language):
+    """The Plural-Forms gettext's own table gives the language (msginit), or None when it has none."""
+    with tempfile.TemporaryDirectory() as scratch:
+        pot, po = os.path.join(scratch, 'empty.pot'), os.path.join(scratch, 'new.po')
+        with open(pot, 'w', encoding='utf-8') as f:
+            f.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n')
+        run = subprocess.run(['msginit', '--no-translator', '-l', language, '-i', pot, '-o', po],
+                             capture_output=True, text=True)
+        if run.returncode != 0 or not os.path.exists(po):
+            return None
+        value = pofile.header_fields(pofile.parse(read(po), po)).get('Plural-Forms', '')
+        return ' '.join(value.split()) if 'INTEGER' not in value and value else None
+
+
 def check_catalogue(path, language, template, faults):
     name = os.path.relpath(path, ROOT) if path.startswith(ROOT) else path
     try:
@@ -79,6 +95,10 @@ def check_catalogue(path, language, template, faults):
         faults.append(f'{name}: its header says Language: {header.get("Language", "(none)")}, not {language}')
     if 'Plural-Forms' not in header:
         faults.append(f'{name}: its header has no Plural-Forms')
+    else:
+        expected = gettext_plural_forms(language)
+        if expected and ' '.join(header['Plural-Forms'].split()) != expected:
+            faults.append(f'{name}: its header has Plural-Forms: {header["Plural-Forms"]}, gettext gives {expected}')
     wanted = {e.key: e for e in template if e.msgid}
     seen = set()
     for e in entries:
@@ -143,7 +163,7 @@ def main():
     parser.add_argument('--root', help='a source tree: checks its template against its sources, then its po/')
     parser.add_argument('--po-dir', help='checks only the catalogues of this folder against its template')
     args = parser.parse_args()
-    for tool in ('xgettext', 'msgfmt', 'msgmerge'):
+    for tool in ('xgettext', 'msgfmt', 'msgmerge', 'msginit'):
         if shutil.which(tool) is None:
             print(f'{tool} is not installed (Debian package gettext): the catalogues are not checked')
             return SKIPPED

@@ -47,6 +47,8 @@ FAULTS = [
     ('another language in the header', 'de.po', 'Language: de', 'Language: fr', 'Language: fr, not de'),
     ('no plural forms in the header', 'de.po', '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n', '',
      'no Plural-Forms'),
+    ('the plural forms of another language', 'de.po', 'nplurals=2; plural=(n != 1);', 'nplurals=2; plural=(n > 1);',
+     'gettext gives nplurals=2; plural=(n != 1);'),
     ('a language without its catalogue', 'LINGUAS', 'de', 'de fr', 'fr.po is missing'),
     ('a catalogue of no language', 'LINGUAS', 'de', '', 'names no language'),
 ]
