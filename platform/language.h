@@ -3,6 +3,9 @@
 // TrNoop marks a text kept in a table (so the catalogues' extraction finds it) that is passed to Tr
 // where it is shown.
 #pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #define TrNoop(english) english
 
@@ -17,3 +20,13 @@ const char* ProgramLanguage();
 // first of its preferred languages with a catalogue, else English), which is also what the program
 // speaks until this is called.
 void SetProgramLanguage(const char* code);
+
+// `text` with each "%s" replaced by the next of `values`, "%1$s", "%2$s"... by the one it names (a
+// translation may need them in another order), and "%%" by "%". A placeholder without a value is
+// left out.
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values);
+
+// How a text is said: Tr for the parent's eyes, Untranslated for the log and the error output, which
+// stay English. For the code that writes one sentence to both.
+using SayText = const char* (*)(const char* english);
+inline const char* Untranslated(const char* english) { return english; }
