@@ -9,7 +9,7 @@ po/extract-messages writes, when a language of po/LINGUAS has no catalogue or a 
 LINGUAS, when a catalogue's header names another language or other plural forms than gettext's own
 table (msginit) gives, when a catalogue lacks a text of the template, has one the template does not
 (obsolete ones too), leaves one untranslated or fuzzy, drops or adds a placeholder of the English
-(msgfmt --check for C format strings; the installer's $NAME, ${NAME}, %NAME% and the pictures'
+(msgfmt --check for C format strings; the installer's $NAME, ${NAME}, $(NAME), %NAME% and the pictures'
 {{NAME}} here), or when msgfmt --check has anything to say. Exit 77 (skipped) when gettext's tools
 are not installed.
 """
@@ -29,7 +29,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(ROOT, 'po'))
 import pofile  # noqa: E402
 
-PLACEHOLDER = re.compile(r'\$\{[^}]*\}|\$\\.|\$[A-Za-z_][A-Za-z0-9_]*|%[A-Za-z_][A-Za-z0-9_]*%|\{\{[^}]*\}\}')
+PLACEHOLDER = re.compile(r'\$\{[^}]*\}|\$\([^)]*\)|\$\\.|\$[A-Za-z_][A-Za-z0-9_]*|%[A-Za-z_][A-Za-z0-9_]*%|\{\{[^}]*\}\}')
 SKIPPED = 77
 
 
