@@ -3,11 +3,14 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/public.h"
+#include "platform/language/public.h"
 #include "platform/resources/picture_patch.h"
 #include "platform/resources/resource_store.h"
 #include "platform/error.h"
+#include "platform/language.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -77,15 +80,10 @@ const EmbeddedResource* EntryOf(const void* handle) {
     return entry;
 }
 
-// The language whose picture patches are laid over the pictures.
-// PENDING: the program's language, ProgramLanguage() from platform/language.h, once the language
-// service chooses it; until then every picture is the English one.
-const char* PictureLanguage() { return "en"; }
-
 // A picture with text in the language's words: its patch ("Titles@de") over the English picture.
 // A language without one, or a patch that cannot be read, leaves the English picture.
 void Translate(LPCSTR name, platform::core::DecodedImage& image) {
-    const char* language = PictureLanguage();
+    const char* language = ProgramLanguage();
     if (IS_INTRESOURCE(name) || std::strcmp(language, "en") == 0) return;
     const std::string patchName = std::string(name) + "@" + language;
     const DWORD lastError = GetLastError();
@@ -189,8 +187,13 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize) {
     }
     const EmbeddedResource* entry = platform::core::FindEmbeddedResource(MAKEINTRESOURCEA(static_cast<int>(id)), RT_STRING);
     if (entry == nullptr) return 0;
-    const std::size_t length = std::min(entry->size, static_cast<std::size_t>(bufferSize - 1));
-    if (length > 0) std::memcpy(buffer, entry->data, length);
+    std::string_view text(reinterpret_cast<const char*>(entry->data), entry->size);
+    if (const char* translated = TranslatedText(text)) text = translated;
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(bufferSize - 1));
+    // A text cut to the buffer ends before a letter, not inside its UTF-8 bytes.
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    if (length > 0) std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
 }

@@ -76,6 +76,7 @@ TEST_F(TitleLayoutTest, EachTitleGetsTheFirstLayoutThatFits) {
         {"Schmetterling", 1, 16, 25},    // one long word: smaller, on one line
         {"Pupazzo di neve", 1, 16, 20},  // fits one line at a smaller size
         {"Kleine bunte Schneeflocke", 2, 14, 16},
+        {"Ördek", 1, 30, 30},  // the accent clears the top with the word lowered
         {"Donaudampfschifffahrtsgesellschaft", 0, 0, 0},  // one word no size holds
     };
     for (const Case& c : cases) {

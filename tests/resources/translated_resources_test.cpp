@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "platform/gdi/gdi_bmp.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/language.h"
+#include "platform/platform.h"
 #include "platform/resource_table.h"
 #include "platform/resources/picture_patch.h"
+#include "platform/resources/resource_store.h"
 
 namespace {
 
@@ -105,6 +109,35 @@ TEST(TranslatedResources, AboutAndEndingPatchesChangeTheirTextsOnly) {
         EXPECT_FALSE(Differ(english, german, 0, c.textBottom, english.width, english.height));
     }
     EXPECT_EQ(Find("PATCH", "IntroScr@de"), nullptr) << "a picture without text has no patch";
+}
+
+// The picture LoadImageA gives in each language: the fixture's German has a patch, French has no
+// catalogue (English), and English is the bitmap as it is.
+TEST(TranslatedResources, LoadImageLaysTheProgramLanguagesPatch) {
+    platform::core::SetResourceTable(pintaloo_resources, pintaloo_resource_count);
+    const platform::core::DecodedImage english = Decoded("Titles");
+    platform::core::DecodedImage german = english;
+    const EmbeddedResource* patch = Find("PATCH", "Titles@de");
+    ASSERT_NE(patch, nullptr);
+    ASSERT_TRUE(platform::core::ApplyPicturePatch(patch->data, patch->size, german));
+    struct Case {
+        const char* language;
+        const platform::core::DecodedImage* expected;
+    } const cases[] = {{"de", &german}, {"fr", &english}, {"en", &english}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetProgramLanguage(c.language);
+        auto* bitmap = static_cast<HBITMAP__*>(LoadImageA(nullptr, "titles", IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->surface.pixels.size(), c.expected->pixels.size());
+        bool same = true;
+        for (std::size_t i = 0; i < c.expected->pixels.size(); ++i)
+            same = same && bitmap->surface.pixels[i] == (c.expected->pixels[i] & 0x00FFFFFFu);
+        EXPECT_TRUE(same);
+        DeleteObject(bitmap);
+    }
+    SetProgramLanguage("en");
+    platform::core::SetResourceTable(nullptr, 0);
 }
 
 }  // namespace

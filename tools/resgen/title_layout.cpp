@@ -49,7 +49,10 @@ std::vector<TitleLayout> TitleLayouts(const std::string& name) {
 }
 
 std::string TitleMarkup(const TitleLayout& layout) {
-    if (layout.lines.size() == 1) return EscapeXml(layout.lines[0]);
+    if (layout.lines.size() == 1) {
+        if (layout.lower == 0) return EscapeXml(layout.lines[0]);
+        return "<tspan dy=\"" + std::to_string(layout.lower) + "\">" + EscapeXml(layout.lines[0]) + "</tspan>";
+    }
     // The two lines' capitals and descenders centred on the cell: a capital stands 0.73 em, a
     // descender 0.24 em, the lines an em and a pixel apart.
     const int pitch = layout.size + 1;
@@ -75,9 +78,16 @@ std::optional<Box> TitleRenderer::Ink(const TitleLayout& layout) const {
 }
 
 std::optional<TitleLayout> TitleRenderer::Fitted(const std::string& name) const {
-    for (const TitleLayout& layout : TitleLayouts(name)) {
+    for (TitleLayout layout : TitleLayouts(name)) {
         const std::optional<Box> ink = Ink(layout);
-        if (ink && ink->within(kTitleTextBox)) return layout;
+        if (!ink) continue;
+        if (ink->within(kTitleTextBox)) return layout;
+        // Too high by a little, with room below: lowered, and measured again.
+        const int lower = kTitleTextBox.top - ink->top;
+        if (layout.lines.size() != 1 || lower <= 0 || ink->bottom + lower > kTitleTextBox.bottom) continue;
+        layout.lower = lower;
+        const std::optional<Box> lowered = Ink(layout);
+        if (lowered && lowered->within(kTitleTextBox)) return layout;
     }
     return std::nullopt;
 }

@@ -10,15 +10,18 @@
 
 namespace resgen {
 
-// Inside the dashed edge of title.svg (its rectangle at 8, 7, 180 x 34, 2 px wide), but for the
-// descenders, which reach onto its lower line as the English "Toys" and "Pig" do.
-constexpr Box kTitleTextBox{9, 8, 187, 42};
+// Inside the dashed edge of title.svg (its rectangle at 8, 7, 180 x 34, 2 px wide) across; up and
+// down the letters may reach onto its lines, as the English "Toys" and "Pig" do with their
+// descenders and as capitals' accents (Ö, Ł) do above.
+constexpr Box kTitleTextBox{9, 6, 187, 42};
 constexpr int kSmallestTitleSize = 14;
 
-// One line at a size, or two (the text broken at a space, or after a hyphen).
+// One line at a size, or two (the text broken at a space, or after a hyphen); a line may sit lower
+// than the design's baseline, so that a capital's accent clears the top when there is room below.
 struct TitleLayout {
     int size = 0;
     std::vector<std::string> lines;
+    int lower = 0;  // pixels below the baseline
 };
 
 // The ways to set a title, most wanted first.
