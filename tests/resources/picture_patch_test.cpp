@@ -1,8 +1,12 @@
 // The patch of a translated picture: the box of differing pixels, and the patch's offset and PNG
-// (the differing pixels opaque, the rest transparent so the English shows through).
+// (the differing pixels opaque, the rest transparent so the English shows through; few colours
+// exactly, many close to their own).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "tools/resgen/picture_patch.h"
 
@@ -83,6 +87,48 @@ TEST(PicturePatch, HoldsTheDifferingBoxAtItsOffset) {
     EXPECT_EQ(far.a, 255);
     EXPECT_EQ(far.b, 200);
     EXPECT_EQ(same.a, 0) << "a pixel like the English one lets it show";
+}
+
+// Text drawn smoothly has more shades than a palette holds: they are grouped, each close to its own.
+TEST(PicturePatch, ManyShadesAreKeptClose) {
+    const Image english(40, 20, kWhite);
+    Image translated = english;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x + y) % 5 != 0)  // every fifth pixel stays English, so transparent in the patch
+                translated.at(x, y) = {std::uint8_t(x * 6), std::uint8_t(y * 12), std::uint8_t((x * y) % 251), 255};
+    const std::vector<std::uint8_t> bytes = EncodePatch(english, translated);
+    EXPECT_EQ(bytes, EncodePatch(english, translated)) << "the same patch on every run";
+    const Decoded patch = ReadPatch(bytes);
+    ASSERT_EQ(patch.image.width, 40);
+    ASSERT_EQ(patch.image.height, 20);
+    int worst = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Rgba got = patch.image.at(x, y);
+            if ((x + y) % 5 == 0) {
+                EXPECT_EQ(got.a, 0);
+                continue;
+            }
+            ASSERT_EQ(got.a, 255);
+            const Rgba want = translated.at(x, y);
+            worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        }
+    EXPECT_LE(worst, 24) << "640 shades in 255 colours";
+}
+
+TEST(PicturePatch, FewColoursAreKeptExactly) {
+    const Image english(16, 16, kWhite);
+    Image translated = english;
+    for (int i = 0; i < 200; ++i) translated.at(i % 16, i / 16) = {std::uint8_t(i), std::uint8_t(255 - i), 7, 255};
+    const Decoded patch = ReadPatch(EncodePatch(english, translated));
+    ASSERT_EQ(patch.image.width, 16);
+    for (int i = 0; i < 200; ++i) {
+        const Rgba got = patch.image.at(i % 16, i / 16);
+        EXPECT_EQ(got.r, i);
+        EXPECT_EQ(got.g, 255 - i);
+        EXPECT_EQ(got.b, 7);
+    }
 }
 
 }  // namespace

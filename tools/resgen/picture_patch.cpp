@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/resgen/indexed_png.h"
+
 namespace resgen {
 namespace {
 
@@ -32,7 +34,7 @@ std::vector<std::uint8_t> EncodePatch(const Image& english, const Image& transla
             const Rgba& now = translated.at(box->left + x, box->top + y);
             if (!SameColour(now, english.at(box->left + x, box->top + y))) patch.at(x, y) = {now.r, now.g, now.b, 255};
         }
-    const std::vector<std::uint8_t> png = EncodePng(patch);
+    const std::vector<std::uint8_t> png = EncodeIndexedPng(patch);
     if (png.empty()) return {};
     std::vector<std::uint8_t> bytes;
     PutLe16(bytes, static_cast<std::uint32_t>(box->left));

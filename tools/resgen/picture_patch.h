@@ -24,7 +24,8 @@ std::optional<Box> DifferingBox(const Image& a, const Image& b);
 
 // The patch of a translated picture: its offset (x, y) as two little-endian 16-bit numbers, then a
 // PNG of the differing box in which each pixel the same as the English one is transparent (so the
-// patch packs small and keeps the English pixels). Empty when the pictures are the same.
+// patch packs small and keeps the English pixels), in at most 255 colours (indexed_png.h). Empty
+// when the pictures are the same.
 std::vector<std::uint8_t> EncodePatch(const Image& english, const Image& translated);
 
 }  // namespace resgen

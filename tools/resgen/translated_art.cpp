@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/language/public.h"
+#include "tools/resgen/indexed_png.h"
 #include "tools/resgen/picture_patch.h"
 #include "tools/resgen/svg_render.h"
 #include "tools/resgen/title_layout.h"
@@ -229,7 +230,8 @@ bool AddTranslatedPictures(const ArtSources& src, const std::vector<Catalogue>& 
         sheet.add(c.language, *titles, *about);
     }
     if (!ok) return false;
-    return contactPng.empty() || WritePng(contactPng, sheet.image());
+    // In a palette, as it is kept in docs/: a third of the size, and no shade there to tell.
+    return contactPng.empty() || WriteFile(contactPng, EncodeIndexedPng(sheet.image()));
 }
 
 }  // namespace resgen
