@@ -63,6 +63,7 @@ void ReportFailedSave(const char* path, DWORD reason, SaveFailureReport report) 
     const std::size_t slash = file.find('\\');
     where += file.substr(0, slash);
     std::string why = SystemErrorText(reason);
+    // TRANSLATORS: %s is the system's error number, when it has no words for it.
     if (why.empty()) why = FillIn(Tr("error %s"), {std::to_string(reason)});
     const std::string text = FillIn(Tr("The colouring of this page could not be saved and will be lost.\n\n"
                                        "Page file: %s\n"

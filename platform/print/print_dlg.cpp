@@ -19,6 +19,7 @@ namespace {
 
 // The PDF file's device name; a CUPS queue name never holds a space, so no printer can be taken for it.
 // The device name stays English (a stored device mode names it); the list shows it translated.
+// TRANSLATORS: in the print dialog's list of places to print: a PDF file in the pictures folder.
 constexpr const char* kPdfFileName = TrNoop("PDF file");
 constexpr const char* kPdfDriver = "pdf";
 constexpr const char* kCupsDriver = "cups";
@@ -102,6 +103,7 @@ BOOL DefaultOrDialog(PRINTDLGA* request) {
                                ? FillIn(Tr("Enter saves a PDF file in %s, Escape cancels"), {PicturesFolder()})
                                : FillIn(Tr("Enter prints on %s, Escape cancels"), {destinations.Name(i)});
         if (destinations.IsFile(i) && !CurrentPrintService().PrintersReached())
+            // TRANSLATORS: %s is the note after it ("Enter saves a PDF file in ..., Escape cancels").
             note = FillIn(Tr("The printers could not be reached. %s"), {note});
         choice.notes.push_back(note);
     }

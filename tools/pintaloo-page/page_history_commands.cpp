@@ -21,6 +21,8 @@ std::string TimeText(std::int64_t seconds) {
 
 // The Clear button's name, as the child knows it.
 std::string AfterStep(const HistoryStep& step) {
+    // TRANSLATORS: a line of pintaloo-page history: %s is the date and time of the change; "Clear"
+    // is the Clear button's name, a fill is the colour poured into an area.
     return FillIn(step.kind == ChangeKind::Clear ? Tr("%s  after a Clear") : Tr("%s  after a fill"), {TimeText(step.time)});
 }
 
@@ -82,6 +84,7 @@ int ListPageHistory(const char* page, std::FILE* out, std::FILE* err) {
         } else {
             line = AfterStep(history.Step(version - 1));
         }
+        // TRANSLATORS: %s is the version's line (a date and time and what changed).
         if (version == history.Applied()) line = FillIn(Tr("%s  <- the page now"), {line});
         else if (version > history.Applied()) line = FillIn(Tr("%s (taken back)"), {line});
         std::fprintf(out, "%3zu  %s\n", version, line.c_str());
