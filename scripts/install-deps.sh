@@ -14,7 +14,6 @@ run=(
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
   libcups2-dev libcairo2-dev librsvg2-dev libgdk-pixbuf-2.0-dev libx11-dev
   libegl1 libgl1
-  gettext
 )
 test=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev
