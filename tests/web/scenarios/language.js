@@ -1,7 +1,8 @@
 // The page in the browser's language (Chromium started with --lang): its own texts and <html lang>
 // from the site's translations, chosen by navigator.languages as the program chooses, with the
-// tests' small German and Portuguese catalogues (tests/packaging/fixtures) in place of po/; and the
-// site as built, whose language is the browser's when the site has its catalogue.
+// tests' small German and Portuguese catalogues (tests/packaging/fixtures) in place of po/; the
+// site as built, whose language is the browser's when the site has its catalogue; and the language
+// the program speaks, the browser's when the build has its catalogue (po/<lang>.po), else English.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -50,6 +51,12 @@ async function visit(opts, lib, lang, texts) {
       screen: document.getElementById("screen").getAttribute("aria-label"),
       closed: window.PintalooTexts.text("closed"),
       translated: Object.keys(window.PINTALOO_TRANSLATIONS || {}),
+      program: (() => {
+        const heap = Module.HEAPU8;
+        let code = "";
+        for (let at = Module._pintaloo_program_language(); heap[at]; ++at) code += String.fromCharCode(heap[at]);
+        return code;
+      })(),
     }));
   } finally {
     await browser.close();
@@ -63,6 +70,12 @@ const ENGLISH = {
   screen: "Pintaloo, a colouring page to fill with a tap",
   closed: "Pintaloo has closed. Tap to colour again.",
 };
+
+// The language the program speaks for a browser's language: its catalogue's, or English.
+function programLanguage(lang) {
+  const language = lang.slice(0, 2);
+  return language !== "en" && fs.existsSync(path.join(ROOT, "po", `${language}.po`)) ? language : "en";
+}
 
 function expect(got, want, what) {
   for (const [key, value] of Object.entries(want)) {
@@ -84,12 +97,14 @@ module.exports = {
       const got = await visit(opts, lib, lang, texts);
       if (!got.languages.length || !got.languages[0].toLowerCase().startsWith(lang.slice(0, 2)))
         throw new Error(`Chromium with --lang=${lang} asks for ${got.languages}`);
-      expect(got, { lang: want, screen: ENGLISH.screen, closed: ENGLISH.closed, ...shown }, `--lang=${lang}`);
+      expect(got, { lang: want, screen: ENGLISH.screen, closed: ENGLISH.closed, program: programLanguage(lang), ...shown },
+             `--lang=${lang}`);
     }
   },
 
   async builtSiteSpeaksItsCatalogues(opts, lib) {
     const got = await visit(opts, lib, "de");
+    if (got.program !== programLanguage("de")) throw new Error(`with --lang=de the program speaks ${got.program}`);
     if (got.translated.includes("de")) {
       if (got.lang !== "de") throw new Error(`the site has German, but the page's lang is ${got.lang}`);
     } else {
