@@ -16,6 +16,8 @@ using namespace layout;
 using namespace drawing;
 
 constexpr const char* kClassName = "#printnotice";
+// The title of every notice.
+constexpr const char* kNotPrinted = TrNoop("The picture was not printed");
 constexpr RECT kOk{352, 604, 672, 694};
 constexpr int kReasonTop = 200;
 constexpr int kLineHeight = 40;

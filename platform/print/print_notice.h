@@ -14,8 +14,6 @@ namespace platform::print {
 void ShowPrintNotice(const std::string& title, const std::string& reason);
 // A job that ran out of memory: the notice, and a line on stderr. The program goes on without it.
 void ShowOutOfMemoryNotice();
-// The notice's title.
-constexpr const char* kNotPrinted = TrNoop("The picture was not printed");
 // Why a picture was not printed: on stderr in English, and in the notice in the language in use.
 // `reason` says the text the way it is given (Untranslated or Tr).
 void ReportNotPrinted(const std::function<std::string(SayText say)>& reason);
