@@ -8,7 +8,7 @@ set(tools ${root}/tools)
 add_library(pintaloo_tool_hosts STATIC
   ${root}/platform/null/recording_audio.cpp ${root}/platform/null/recording_midi.cpp
   ${root}/platform/null/virtual_timer.cpp
-  ${tools}/tool-system/win32/tool_system.cpp ${tools}/tool-system/tool_language.cpp)
+  ${tools}/tool-system/win32/tool_system.cpp)
 target_link_libraries(pintaloo_tool_hosts PUBLIC pintaloo_platform_win32)
 target_compile_definitions(pintaloo_tool_hosts PRIVATE UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
