@@ -34,7 +34,7 @@ async function launch(options = {}) {
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
     "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-    `--window-size=${options.width || 1024},${options.height || 768}`,
+    `--window-size=${options.width || 1024},${options.height || 768}`, ...(options.args || []),
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
