@@ -2,6 +2,7 @@
 # Installs the Debian packages one use of the checkout needs; skips what is already there.
 #   scripts/install-deps.sh [run|test|bench|deb]...     (default: run)
 #   run    building and running the program: the compiler, CMake and the product's libraries
+#          (and gettext, whose msgfmt compiles the language catalogues)
 #   test   the tests on top: GoogleTest, the real-window tools, sanitizers and fuzzing, a CUPS server,
 #          strace (a scenario holds the running copy's flush with its fault injection), the locale
 #          sources (the language scenarios make German, Polish ... locales of their own)
@@ -10,7 +11,7 @@
 set -euo pipefail
 run=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core gettext
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
   libcups2-dev libcairo2-dev librsvg2-dev libgdk-pixbuf-2.0-dev libx11-dev
   libegl1 libgl1
