@@ -35,11 +35,12 @@ rw_button $ENDING_QUIT
 rw_expect_exit 10 "a click on the ending screen's button"
 # The settings file is read as a whole or not at all: a complaint means its language= was not taken.
 if grep -a 'settings:' "$RW_ART/program.log" >&2; then
-    # PENDING: until the program reads language=, the file is refused as naming an unknown setting.
-    if grep -aq 'unknown setting "language"' "$RW_ART/program.log"; then
-        LANG_PENDING+=("the settings file's language= (the program does not read it yet)")
+    # PENDING: until the language's catalogue is in (and its references made), the program says it
+    # has no translation for it.
+    if [ ${#LANG_PENDING[@]} -gt 0 ] && grep -aq 'has no translation here' "$RW_ART/program.log"; then
+        LANG_PENDING+=("the program has no $setting catalogue yet")
     else
-        rw_soft_fail "the program refused the settings file"
+        rw_soft_fail "the program did not take the settings file's language=$setting"
     fi
 fi
 lang_finish
