@@ -34,7 +34,8 @@ async function launch(options = {}) {
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
     "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-    `--window-size=${options.width || 1024},${options.height || 768}`, ...(options.args || []),
+    `--window-size=${options.width || 1024},${options.height || 768}`,
+    ...(options.args || []),  // the scenario's own, such as --lang=de
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
