@@ -80,6 +80,11 @@ set(TEXTS_JS ${asset_pintaloo-texts.js})
 configure_file(${SOURCES}/index.html.in ${SITE}/index.html @ONLY)
 configure_file(${SOURCES}/sw.js.in ${SITE}/sw.js @ONLY)
 configure_file(${SOURCES}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)
+# The description in each language with a catalogue, beside the English (the source stays plain JSON,
+# which po/ reads).
+file(READ ${SITE}/manifest.webmanifest manifest)
+string(JSON manifest SET "${manifest}" description_localized "${DESCRIPTION_LOCALIZED}")
+file(WRITE ${SITE}/manifest.webmanifest "${manifest}\n")
 file(COPY_FILE ${SYNTH}/LICENSE ${SITE}/assets/js-synthesizer-LICENSE.txt)
 file(COPY_FILE ${SYNTH}/externals/LICENSE.fluidsynth.txt ${SITE}/assets/fluidsynth-LICENSE.txt)
 
