@@ -41,6 +41,7 @@ async function main() {
     firstvisit: require("./scenarios/firstvisit.js"),
     device: require("./scenarios/device.js"),
     language: require("./scenarios/language.js"),
+    language_screens: require("./scenarios/language_screens.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);
