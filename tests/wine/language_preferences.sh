@@ -7,22 +7,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${PINTALOO_WINDOWS_BUILD:-}"
-for tool in wine wineboot wineserver; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make windows installs it)"; exit 77; }
-done
+source "$(dirname "$0")/bare_prefix.sh"
+bare_prefix_require
 programs=()
 for program in "$build/tests/pintaloo_language_preferences.exe" "$build/x86/tests/pintaloo_language_preferences.exe"; do
     [ -f "$program" ] && programs+=("$program")
 done
 [ ${#programs[@]} -gt 0 ] || { echo "skipped: pintaloo_language_preferences.exe is not built (make windows)"; exit 77; }
-work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-wineboot -i >/dev/null 2>&1
+bare_prefix_boot
 
 failed=0
 # locale | the first language asked for | the language of its catalogue
