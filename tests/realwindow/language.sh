@@ -2,8 +2,9 @@
 # The program in the family's language:  language.sh LOCALE SETTING EXPECTED
 # The session's locale is LOCALE (made for the scenario), the parents' settings file says
 # language=SETTING ("-": there is no settings file), and the screens must be EXPECTED's: the title of
-# each of the 26 pages, the About picture and the print dialog, compared pixel for pixel with
-# EXPECTED's reference crops. Then Quit and the ending screen's button end the program with exit 0.
+# each of the 26 pages, the About picture, the print dialog and the ending screen's words, compared
+# pixel for pixel with EXPECTED's reference crops; the ending screen's button ends the program with
+# exit code 0.
 source "$(dirname "$0")/realwindow.sh"
 source "$(dirname "$0")/layout.sh"
 source "$(dirname "$0")/language_screens.sh"
@@ -29,10 +30,7 @@ rw_expect page1 20 page @ "$RW_SEED_PAGE"
 lang_titles "$expected"
 lang_about "$expected"
 lang_print_dialog "$expected" linux
-rw_key q
-rw_expect ending 20 replaced @ "$RW_LAST"
-rw_button $ENDING_QUIT
-rw_expect_exit 10 "a click on the ending screen's button"
+lang_ending "$expected"
 # The settings file is read as a whole or not at all: a complaint means its language= was not taken.
 if grep -a 'settings:' "$RW_ART/program.log" >&2; then
     # PENDING: until the language's catalogue is in (and its references made), the program says it

@@ -1,6 +1,6 @@
 # Shared by the language scenarios (the Linux build on a real window, the Windows build under Wine):
 # the session's language from a locale made for the scenario, then the title strip of every page,
-# the About picture and the print dialog cut out of the screen and compared, pixel for pixel, with
+# the About picture, the print dialog and the ending screen's words cut out of the screen and compared, pixel for pixel, with
 # the language's reference crops in tests/realwindow/language/ (the browser's scenario compares with
 # the same files). Sourced after realwindow.sh and layout.sh.
 #
@@ -12,6 +12,8 @@ LANG_PAGES=26
 # folder and says whether the printers answered, so each system has a reference of its own for it.
 LANG_DIALOG_BOX="132,36,760,662"
 LANG_NOTE_BOX="132,698,760,34"
+# The band across the ending screen's top, where its words stand.
+LANG_ENDING_BOX="0,0,1024,200"
 # The dialog is up: its first list row (the PDF file, the only destination) chosen, in orange.
 LANG_ROW1_PIXEL="200 226"
 LANG_CHOSEN="255,164,27"
@@ -112,6 +114,18 @@ lang_print_dialog() {
     lang_compare "$language" "print-note-$system" "$RW_WORK/print-note.png"
     rw_key Escape
     rw_expect dialog-closed 10 same @ "$before"
+}
+
+# lang_ending LANGUAGE: Q, the ending screen's words compared; the ending screen's button, and the
+# program ends with exit code 0.
+lang_ending() {
+    local language=$1
+    rw_key q
+    rw_expect ending 20 replaced @ "$RW_LAST"
+    lang_crop "$RW_LAST" "$LANG_ENDING_BOX" "$RW_WORK/ending.png"
+    lang_compare "$language" ending "$RW_WORK/ending.png"
+    rw_button $ENDING_QUIT
+    rw_expect_exit 20 "a click on the ending screen's button"
 }
 
 # lang_finish: the scenario's end. PENDING: a language whose references are not made yet (its

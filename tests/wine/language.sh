@@ -2,11 +2,11 @@
 # The Windows build in the family's language:  language.sh LOCALE EXPECTED
 # Wine gives Windows the user's UI language from the locale it runs in, so a prefix made and run
 # with LANG=LOCALE is a Windows in that language. The title of each of the 26 pages, the About
-# picture and the print dialog are compared with EXPECTED's reference crops, the very files the Linux
-# build is compared with: the pictures are the program's own resources and the dialog's texts go
-# through its own text renderer, so the screens are the same pixel for pixel. Only the dialog's note
-# has a reference of its own, as it names the Windows Pictures folder (C:\pics here) and the printers
-# answer there (Wine lists none).
+# picture, the print dialog and the ending screen's words are compared with EXPECTED's reference
+# crops, the very files the Linux build is compared with: the pictures are the program's own
+# resources and the dialog's texts go through its own text renderer, so the screens are the same
+# pixel for pixel. Only the dialog's note has a reference of its own, as it names the Windows
+# Pictures folder (C:\pics here) and the printers answer there (Wine lists none).
 [ $# -eq 2 ] || { echo "usage: $0 LOCALE EXPECTED" >&2; exit 2; }
 locale=$1 expected=$2
 # The 64-bit program on 64-bit Windows: wine.sh reads a first argument as another Windows.
@@ -34,8 +34,5 @@ rw_expect page1 20 page @ "$RW_SEED_PAGE"
 lang_titles "$expected"
 lang_about "$expected"
 lang_print_dialog "$expected" windows
-rw_key q
-rw_expect ending 20 replaced @ "$RW_LAST"
-rw_button $ENDING_QUIT
-rw_expect_exit 15 "a click on the ending screen's button"
+lang_ending "$expected"
 lang_finish

@@ -1,10 +1,10 @@
 // The browser in the family's language, chosen by the browser's languages (navigator.languages). The
-// title of each of the 26 pages and the About picture are compared with the language's reference
-// crops, the very files the Linux and Windows builds are compared with (tests/realwindow/language/):
-// the pictures are the program's own resources, drawn by its own code, so the screens are the same
-// pixel for pixel on every system. The print dialog is the one screen left out: in the browser Print
-// opens the browser's own print dialog (it chooses the printer, in the browser's language), and the
-// program shows no dialog of its own.
+// title of each of the 26 pages, the About picture and the ending screen's words are compared with
+// the language's reference crops, the very files the Linux and Windows builds are compared with
+// (tests/realwindow/language/): the pictures are the program's own resources, drawn by its own code,
+// so the screens are the same pixel for pixel on every system. The print dialog is the one screen
+// left out: in the browser Print opens the browser's own print dialog (it chooses the printer, in
+// the browser's language), and the program shows no dialog of its own.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -14,6 +14,7 @@ const REFERENCES = path.join(__dirname, "..", "..", "realwindow", "language");
 const PAGES = 26;
 const TITLE = { x: 414, y: 701, w: 196, h: 48 };
 const ABOUT = { x: 332, y: 204, w: 360, h: 360 };
+const ENDING = { x: 0, y: 0, w: 1024, h: 200 };  // the band across the ending screen's top, its words
 
 // Opens the site in a browser whose languages are `languages` (a comma list, as Accept-Language).
 // Headless Chromium takes navigator.languages from --accept-lang alone; --lang, which a browser with
@@ -89,7 +90,7 @@ async function expectReference(page, opts, language, what, image, w, band, pendi
 }
 
 // The languages `languages` give the program `expected`'s screens: the title of page 1 (or of all the
-// pages, Down to the next) and the About picture.
+// pages, Down to the next), the About picture and the ending screen's words.
 async function expectLanguage(opts, lib, languages, expected, allPages) {
   const { page, close } = await open(opts, lib, languages);
   const pending = [];
@@ -106,6 +107,11 @@ async function expectLanguage(opts, lib, languages, expected, allPages) {
     await page.keyboard.press("i");
     await P.settle(page);
     await expectReference(page, opts, expected, "about", crop(await P.screenRgb(page), ABOUT), ABOUT.w, 0, pending);
+    await page.keyboard.press("Escape");
+    await P.settle(page);
+    await page.keyboard.press("q");
+    await P.settle(page);
+    await expectReference(page, opts, expected, "ending", crop(await P.screenRgb(page), ENDING), ENDING.w, 0, pending);
   } finally {
     await close();
   }
