@@ -55,10 +55,12 @@ TREE = {
 <p id="turn">Turn the phone<br> on its side.</p>
 <p translate="no">Pintaloo™ Corp</p>
 <p>@VERSION@ &mdash; 42</p>
+<noscript><p id="noscript">Pintaloo needs JavaScript.</p></noscript>
 <script>window.X = "Scripted";</script>
 </body></html>
 ''',
-    'platform/web/site/pintaloo-page.js': 'message(Tr("Pintaloo has closed.")); say("not marked");\n',
+    'platform/web/site/pintaloo-page.js': 'message(Tr("Pintaloo has closed.")); say("not marked");\n'
+                                          'const ENGLISH = { cannotLoad: TrNoop("Pintaloo could not load.") };\n',
     'platform/web/site/manifest.webmanifest.in': '{"name": "Pintaloo", "description": "A colouring program",'
                                                  ' "icons": [{"src": "@ICON@"}]}\n',
     'po/translator-comments': '# notes\n= Print\nA button: one short word.\n= Gone away\nNo source has it.\n',
@@ -81,6 +83,7 @@ EXPECTED = [
     ('Pintaloo is loading', ['platform/web/site/index.html.in'], 'aria-label of <div> (in #loading)', []),
     ('Turn the phone on its side.', ['platform/web/site/index.html.in'], 'text of <p> (in #turn)', []),
     ('Pintaloo has closed.', ['platform/web/site/pintaloo-page.js'], '', []),
+    ('Pintaloo could not load.', ['platform/web/site/pintaloo-page.js'], '', []),
     ('A colouring program', ['platform/web/site/manifest.webmanifest.in'], 'description', []),
 ]
 

@@ -6,21 +6,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-for tool in wine wineboot wineserver makensis msgfmt python3 iconv; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make windows installs it)"; exit 77; }
-done
-work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/bare_prefix.sh"
+bare_prefix_require makensis msgfmt python3 iconv
+bare_prefix_boot
 
 python3 "$root/packaging/windows/nsis_strings.py" build "$root/packaging/windows/strings.nsh.in" \
     "$root/tests/packaging/fixtures" "$work/strings.nsh"
 makensis -V2 -WX "-DOUTFILE=$work/language.exe" "-DSTRINGS=$work/strings.nsh" "$here/installer_language.nsi"
-wineboot -i >/dev/null 2>&1
 
 failed=0
 # locale | the language id NSIS chose | our text in it
