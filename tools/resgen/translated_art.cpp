@@ -1,6 +1,8 @@
 #include "tools/resgen/translated_art.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/language/public.h"
@@ -91,7 +93,8 @@ std::optional<Image> TranslatePicture(const ArtSources& src, const TextPicture& 
     std::vector<int> sizes;
     for (const SvgText& text : texts) {
         english.push_back(text.english);
-        bool kept = false;
+        // A name stays as it is, and so does a text its element marks translate="no".
+        bool kept = svg->substr(text.tag, text.content - text.tag).find("translate=\"no\"") != std::string::npos;
         for (const std::string& name : picture.untranslated) kept = kept || name == text.english;
         shown.push_back(kept ? text.english : EscapeXml(Translated(catalogue, text.english)));
         sizes.push_back(FontSizeOf(*svg, text));
@@ -159,12 +162,10 @@ std::optional<Image> TranslateTitles(const ArtSources& src, const Backdrops& bac
     return titles;
 }
 
-bool AddPatch(ResourceSet& out, const std::string& name, const std::string& language, const Image& english,
+void AddPatch(ResourceSet& out, const std::string& name, const std::string& language, const Image& english,
               const Image& translated) {
     std::vector<std::uint8_t> patch = EncodePatch(english, translated);
-    if (patch.empty()) return true;  // nothing to change
-    out.addNamed("PATCH", name + "@" + language, std::move(patch));
-    return true;
+    if (!patch.empty()) out.addNamed("PATCH", name + "@" + language, std::move(patch));  // empty: nothing changes
 }
 
 // One column a language under its code: its title strip in two halves side by side, its About
