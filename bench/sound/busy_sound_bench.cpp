@@ -12,7 +12,8 @@
 // PINTALOO_BENCH_SERVER_LATENCIES="0,20,30" tries other latencies; PINTALOO_BENCH_HOLES=1 lists
 // each hole. The player runs without the
 // right to raise its threads' priority, as a desktop session without a realtime helper (rtkit)
-// does; the server keeps its realtime thread, as with one. Needs pulseaudio and pulseaudio-utils
+// does; the server keeps its realtime thread, as with one. PINTALOO_BENCH_RAISE=1 (run as root)
+// lets SDL raise its audio thread as rtkit would let it (audio_thread_nice says what it got). Needs pulseaudio and pulseaudio-utils
 // (bench/install-bench-deps.sh); skipped without them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -428,7 +429,7 @@ void TapUnderLoad(benchmark::State& state, int latencyMs, bool asleep) {
         ServerFigures(state);
         std::mt19937 random(11);
         std::uniform_int_distribution<int> gapMs(asleep ? 2600 : 250, asleep ? 2900 : 450);
-        const int taps = asleep ? 6 : 30;
+        const int taps = asleep ? 10 : 30;
         std::vector<double> plays, comes;
         for (int i = 0; i < taps; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(gapMs(random)));
@@ -506,7 +507,8 @@ int main(int argc, char** argv) {
     if (missing.empty() && std::system("head -c 176400 /dev/zero | pacat --raw --format=s16le --rate=44100 --channels=2") != 0)
         missing = "pacat did not play";
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    GiveUpRaisingPriorities();
+    const char* raise = std::getenv("PINTALOO_BENCH_RAISE");
+    if (!raise || std::string(raise) != "1") GiveUpRaisingPriorities();
     platform::midi::TheSystemBackend();  // listens for the audio output, as in the program
 
     for (int latency : Latencies()) {

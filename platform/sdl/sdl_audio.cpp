@@ -25,8 +25,10 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
-// 512 frames are 11.6 ms at 44100 Hz: a click reaches the speaker within two periods (about
-// 23 ms), while the period stays long enough for the music synthesizer to render without gaps.
+// 512 frames are 11.6 ms at 44100 Hz: on plain ALSA a click reaches the speaker within two periods
+// (about 23 ms), while the period stays long enough for the music synthesizer to render without
+// gaps. A sound server keeps the latency the stream asks of it (kSoundServerLatencyMs) on top of
+// the period the click waits for.
 constexpr int kBufferFrames = 512;
 // The effects take turns on a few channels: a sound that stops or is replaced fades out over 8 ms
 // on its own channel (a halted channel would end with a step, a click) while the next one starts on
