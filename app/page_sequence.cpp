@@ -10,6 +10,7 @@
 #include "pages/page_file_writer.h"
 #include "screen/frame_bitmaps.h"
 #include "screen/string_table.h"
+#include "platform/language.h"
 
 const char* const PagePaths[kPageCount] = {
     ".\\SaveQZ20\\p0001.q20", ".\\SaveQZ20\\p0002.q20", ".\\SaveQZ20\\p0003.q20", ".\\SaveQZ20\\p0004.q20",
@@ -62,13 +63,15 @@ void ReportFailedSave(const char* path, DWORD reason, SaveFailureReport report) 
     const std::size_t slash = file.find('\\');
     where += file.substr(0, slash);
     std::string why = SystemErrorText(reason);
-    if (why.empty()) why = "error " + std::to_string(reason);
-    const std::string text = "The colouring of this page could not be saved and will be lost.\n\n"
-                             "Page file: " + file.substr(slash + 1) + "\n"
-                             "Folder: " + where + "\n"
-                             "Reason: " + why + "\n\n"
-                             "Free space on the disk, or let the program write to this folder\n"
-                             "and its page files. Later failures are not shown again.";
+    // TRANSLATORS: %s is the system's error number, when it has no words for it.
+    if (why.empty()) why = FillIn(Tr("error %s"), {std::to_string(reason)});
+    const std::string text = FillIn(Tr("The colouring of this page could not be saved and will be lost.\n\n"
+                                       "Page file: %s\n"
+                                       "Folder: %s\n"
+                                       "Reason: %s\n\n"
+                                       "Free space on the disk, or let the program write to this folder\n"
+                                       "and its page files. Later failures are not shown again."),
+                                    {file.substr(slash + 1), where, why});
     Warn(text.c_str());
 }
 

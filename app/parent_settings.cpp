@@ -6,6 +6,7 @@
 #include "diag/log.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "platform/midi.h"
 #include "platform/shell.h"
 #include "platform/sound.h"
@@ -51,6 +52,17 @@ bool ParsePercent(std::string_view value, int& percent) {
     return true;
 }
 
+// "de", "pt_BR", "de_AT.UTF-8@euro", or nothing (the system's choice): a locale's name as the
+// system would write it, so that a parent may copy the one they have.
+bool IsLanguageCode(std::string_view value) {
+    if (value.size() > 32) return false;
+    for (const char c : value) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.' && c != '@') return false;
+    }
+    return value.empty() || (value[0] >= 'a' && value[0] <= 'z') || (value[0] >= 'A' && value[0] <= 'Z');
+}
+
 // One key and its value into settings; false with the reason when either is not understood.
 bool ApplySetting(std::string_view key, std::string_view value, ParentSettings& settings, std::string& reason) {
     if (key == "music") {
@@ -60,6 +72,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ParentSettings& 
             reason = "music must be on or off, not \"" + Shown(value) + "\"";
             return false;
         }
+        return true;
+    }
+    if (key == "language") {
+        if (!IsLanguageCode(value)) {
+            reason = "language must be a language code such as de or pt_BR, not \"" + Shown(value) + "\"";
+            return false;
+        }
+        settings.Language = value;
         return true;
     }
     int* percent = key == "music-volume" ? &settings.MusicVolume
@@ -219,4 +239,8 @@ ParentSettings LoadParentSettings(const char* commandLine) {
 void ApplyParentSettings(const ParentSettings& settings) {
     midiOutSetVolume(nullptr, VolumeWord(settings.MusicVolume));
     waveOutSetVolume(nullptr, VolumeWord(settings.EffectsVolume));
+    SetProgramLanguage(settings.Language.c_str());
+    const std::string_view asked = std::string_view(settings.Language).substr(0, settings.Language.find_first_of("_-.@"));
+    if (!asked.empty() && std::string_view(ProgramLanguage()) == "en" && asked != "en" && asked != "EN")
+        Report("settings: language \"" + settings.Language + "\" has no translation here; English is used");
 }

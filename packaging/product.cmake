@@ -12,7 +12,7 @@ set(pintaloo_programs
   "pintaloo-seed|lib/pintaloo"
   "pintaloo-page|${CMAKE_INSTALL_BINDIR}"
   "pintaloo-midi|${CMAKE_INSTALL_BINDIR}")
-set(pintaloo_product_targets pintaloo_data pintaloo_icons pintaloo_man)
+set(pintaloo_product_targets pintaloo_data pintaloo_icons pintaloo_man pintaloo_desktop_entry)
 foreach(entry ${pintaloo_programs})
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 program)
@@ -27,7 +27,17 @@ add_custom_target(pintaloo_product DEPENDS ${pintaloo_product_targets})
 
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION lib/pintaloo/data)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/pintaloo-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME pintaloo)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/pintaloo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry in every language with a catalogue (desktop_entry.cmake).
+file(GLOB desktop_catalogues CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set(desktop_entry ${CMAKE_BINARY_DIR}/packaging/pintaloo.desktop)
+add_custom_command(
+  OUTPUT ${desktop_entry}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/resources/pintaloo.desktop -DPO_DIR=${CMAKE_SOURCE_DIR}/po
+          -DOUT=${desktop_entry} -P ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/resources/pintaloo.desktop ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake ${desktop_catalogues}
+  COMMENT "Merging the catalogues into the desktop entry" VERBATIM)
+add_custom_target(pintaloo_desktop_entry ALL DEPENDS ${desktop_entry})
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_BINARY_DIR}/resources/icons/${size}x${size}/pintaloo.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

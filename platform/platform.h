@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/instance.h"
+#include "platform/language.h"
 #include "platform/memory.h"
 #include "platform/midi.h"
 #include "platform/resources.h"

@@ -6,9 +6,9 @@
 set(PINTALOO_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Every service, below the program and above the hosts.
-set(PINTALOO_SERVICES core window gdi files instance clock sound display resources timer midi print)
+set(PINTALOO_SERVICES core window gdi files instance clock sound display resources timer midi print language)
 # The services that cannot work without a part of the system's (the others may have one).
-set(PINTALOO_SERVICES_WITH_SYSTEM_PART files instance clock timer midi print)
+set(PINTALOO_SERVICES_WITH_SYSTEM_PART files instance clock timer midi print language)
 
 # The subfolders each system's build takes, in every service.
 set(PINTALOO_SYSTEM_FOLDERS_linux posix linux)

@@ -6,6 +6,7 @@
 #include "screen/colouring_screen.h"
 #include "screen/font_set.h"
 #include "screen/string_table.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void ResetDialogStateForTests() {
 INT_PTR RunDialog(HWND owner, int number, DLGPROC proc, LPARAM param) {
     HGLOBAL block = BuildDialogTemplate(number);
     if (block == nullptr) {
-        MessageBoxA(owner, "Insufficient memory.", LoadText(5, 1), MB_OK);
+        MessageBoxA(owner, Tr("Insufficient memory."), LoadText(5, 1), MB_OK);
         return 0;
     }
     const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(GlobalLock(block));

@@ -2,14 +2,16 @@
 # Installs the Debian packages one use of the checkout needs; skips what is already there.
 #   scripts/install-deps.sh [run|test|bench|deb]...     (default: run)
 #   run    building and running the program: the compiler, CMake and the product's libraries
+#          (and gettext, whose msgfmt compiles the language catalogues)
 #   test   the tests on top: GoogleTest, the real-window tools, sanitizers and fuzzing, a CUPS server,
-#          strace (a scenario holds the running copy's flush with its fault injection)
+#          strace (a scenario holds the running copy's flush with its fault injection), the locale
+#          sources (the language scenarios make German, Polish ... locales of their own)
 #   bench  the benchmarks on top of the tests: Google Benchmark and the comparison libraries
 #   deb    making and checking the Debian package
 set -euo pipefail
 run=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core gettext
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
   libcups2-dev libcairo2-dev librsvg2-dev libgdk-pixbuf-2.0-dev libx11-dev
   libegl1 libgl1
@@ -17,7 +19,7 @@ run=(
 test=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev
   cups-daemon cups-client
-  xvfb xauth xdotool imagemagick poppler-utils x11-utils python3 libxtst-dev strace
+  xvfb xauth xdotool imagemagick poppler-utils x11-utils python3 libxtst-dev strace locales
   sway grim wtype cage xwayland libwayland-dev libegl-mesa0 libgles2 libgl1-mesa-dri desktop-file-utils
 )
 bench=(libbenchmark-dev libopencv-imgproc-dev)

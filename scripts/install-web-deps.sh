@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its tests need: Debian's Emscripten, the JavaScript parser its
-# optimiser loads, Chromium for the tests (and poppler-utils, which turns its printed PDF into
-# pictures), and the npm packages pinned in tests/web/package-lock.json.
+# optimiser loads, gettext (msgfmt compiles the language catalogues), Chromium for the tests (and
+# poppler-utils, which turns its printed PDF into pictures), and the npm packages pinned in
+# tests/web/package-lock.json.
 # Skips whatever is already there.
 #   scripts/install-web-deps.sh [--for-tests]
 # With --for-tests a registry that cannot be reached is said and left: the browser scenarios then
@@ -10,7 +11,7 @@ set -euo pipefail
 for_tests=0
 [ "${1:-}" != --for-tests ] || for_tests=1
 here="$(cd "$(dirname "$0")/.." && pwd)"
-packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev poppler-utils
+packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev poppler-utils gettext
           cmake ninja-build pkg-config build-essential python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,9 @@
 ; features", and an uninstaller that takes away the program and never the children's pages (they
 ; live in %APPDATA%\Pintaloo). /S installs and uninstalls silently.
 ; Built by the Windows build: makensis -DOUTFILE=... -DBUILD=<build-windows> -DICON=... -DVERSION=...
+; -DSTRINGS=<strings.nsh>, which nsis_strings.py writes from strings.nsh.in and po/: the languages and
+; our texts in each. Setup and the uninstaller speak the Windows UI language when it has a catalogue,
+; else English.
 ; One installer for every Windows: itself 32-bit, so that it runs everywhere, it installs the 64-bit
 ; pintaloo.exe on 64-bit Windows and the 32-bit one (pintaloo-x86.exe of the build) on the rest,
 ; under the one name pintaloo.exe. Each set is a section of its own and only the one chosen is
@@ -24,6 +27,9 @@ ManifestDPIAware true
 !ifndef VERSION
   !error "VERSION must be given (the Windows build passes the one in VERSION)"
 !endif
+!ifndef STRINGS
+  !error "STRINGS must name the generated strings.nsh (the Windows build writes it)"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo"
 !define WINDOW_CLASS "Pintaloo20Window"
 !define UNINSTALLER "Uninstall Pintaloo.exe"
@@ -34,8 +40,8 @@ ManifestDPIAware true
 !include MUI2.nsh
 
 Name "Pintaloo"
-Caption "Pintaloo ${VERSION} Setup"
-UninstallCaption "Pintaloo ${VERSION} Uninstall"
+Caption "$(PINTALOO_SETUP_CAPTION)"
+UninstallCaption "$(PINTALOO_UNINSTALL_CAPTION)"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Pintaloo"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -48,17 +54,18 @@ ShowUninstDetails nevershow
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\pintaloo.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Pintaloo"
+!define MUI_FINISHPAGE_RUN_TEXT "$(PINTALOO_START)"
 ; The second box of the finish page, unticked: a Pintaloo icon on the desktop.
 !define MUI_FINISHPAGE_SHOWREADME ""
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Put a Pintaloo icon on the desktop"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(PINTALOO_DESKTOP_ICON)"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION DesktopShortcut
 !insertmacro MUI_PAGE_FINISH
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Pintaloo will be removed from this computer. The children's pictures stay in %APPDATA%\Pintaloo: delete that folder yourself to remove them too."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(PINTALOO_REMOVED_PAGES_STAY)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "English"
+; The languages (MUI_LANGUAGE) and our LangStrings, after the pages as MUI asks.
+!include "${STRINGS}"
 
 ; The files this installer puts into $INSTDIR, as the uninstaller removes them.
 !macro PINTALOO_FILES DO
@@ -84,7 +91,7 @@ ShowUninstDetails nevershow
 
 ; Waits until no Pintaloo runs and no installed program is in use: asks the parent to close it
 ; (Retry / Cancel), or, silent, ends at once with NOT_DONE. Nothing has been changed when it ends.
-!macro WAIT_UNTIL_CLOSED UN WHAT
+!macro WAIT_UNTIL_CLOSED UN TO
 Function ${UN}WaitUntilClosed
   retry:
     StrCpy $R9 ""
@@ -102,17 +109,17 @@ Function ${UN}WaitUntilClosed
       Quit
     ${EndIf}
     ${If} $R7 <> 0
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pintaloo is running. Close it first (its door, then the button on the goodbye picture): the child's page is saved as it closes. Then click Retry to ${WHAT}." IDRETRY retry
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(PINTALOO_RUNNING_${TO})" IDRETRY retry
     ${Else}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R9 in $INSTDIR is in use. Close the window that uses it, then click Retry to ${WHAT}." IDRETRY retry
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(PINTALOO_IN_USE_${TO})" IDRETRY retry
     ${EndIf}
-    DetailPrint "Pintaloo was running: nothing was changed."
+    DetailPrint "$(PINTALOO_NOTHING_CHANGED)"
     SetErrorLevel ${NOT_DONE}
     Quit
 FunctionEnd
 !macroend
-!insertmacro WAIT_UNTIL_CLOSED "" "install Pintaloo"
-!insertmacro WAIT_UNTIL_CLOSED "un." "remove Pintaloo"
+!insertmacro WAIT_UNTIL_CLOSED "" INSTALL
+!insertmacro WAIT_UNTIL_CLOSED "un." REMOVE
 
 Function DesktopShortcut
   SetShellVarContext current
@@ -207,9 +214,9 @@ Section "Uninstall"
   ${EndIf}
   ${If} $R9 != ""
     ; The entry and the shortcuts stay, so the uninstaller can be run again.
-    DetailPrint "$INSTDIR\$R9 could not be removed."
+    DetailPrint "$(PINTALOO_NOT_REMOVED)"
     ${IfNot} ${Silent}
-      MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\$R9 could not be removed: a program is still using it. Close it and run the uninstaller again."
+      MessageBox MB_OK|MB_ICONSTOP "$(PINTALOO_STILL_IN_USE)"
     ${EndIf}
     SetErrorLevel ${NOT_DONE}
     Abort

@@ -76,12 +76,52 @@ Sizing SizingFor(const HFONT__& object) {
     return sizing;
 }
 
-// The characters up to the first NUL: the program's texts are single-byte Latin-1, whose codes are
-// the Unicode ones.
+// The length of the well-formed UTF-8 sequence at text[0] (at most `left` bytes) and its code, or 0
+// when there is none there: a stray continuation byte, a cut or overlong sequence, a surrogate, a
+// code past U+10FFFF.
+int Utf8Sequence(const unsigned char* text, int left, int& code) {
+    const unsigned char lead = text[0];
+    int length = 0;
+    int least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length > left) return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) return 0;
+        code = code << 6 | (text[i] & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// The characters up to the first NUL. The texts are UTF-8 (the translations' letters: ł, ś, ş, ğ,
+// ı); a byte that starts no well-formed sequence is a Latin-1 character, as every text was once,
+// whose code is the Unicode one.
 std::vector<int> Codes(LPCSTR text, int length) {
     std::vector<int> codes;
-    codes.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; i < length && text[i] != '\0'; ++i) codes.push_back(static_cast<unsigned char>(text[i]));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int end = 0;
+    while (end < length && bytes[end] != '\0') ++end;
+    codes.reserve(static_cast<std::size_t>(end));
+    for (int i = 0; i < end;) {
+        int code = 0;
+        const int sequence = bytes[i] < 0x80 ? 0 : Utf8Sequence(bytes + i, end - i, code);
+        codes.push_back(sequence > 0 ? code : bytes[i]);
+        i += sequence > 0 ? sequence : 1;
+    }
     return codes;
 }
 

@@ -99,6 +99,8 @@ void ProgramHarness::Start() {
     setenv("XDG_RUNTIME_DIR", options_.runtimeDir.c_str(), 1);
     // A parent's own settings (music off, quieter effects) must not change what a test sees.
     setenv("XDG_CONFIG_HOME", (options_.runtimeDir + "/config").c_str(), 1);
+    // Nor the machine's language: the program speaks English unless the test's settings say otherwise.
+    setenv("LANGUAGE", "en", 1);
     SetHost(&host_);
     print::SetPrintService(&printers_);
     if (options_.resources) core::SetResourceTable(options_.resources, options_.resourceCount);

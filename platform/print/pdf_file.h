@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/language.h"
+
 namespace platform::print {
 
 // $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures; "" when there is no home.
@@ -15,7 +17,7 @@ std::string PdfFileName(const std::tm& when, int attempt);
 // last error set.
 std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::time_t now);
 // Why folder is refused as the place for PDF files (a link, not a folder, another account's), or ""
-// when it is not refused (or does not exist yet).
-std::string PdfFolderRefusal(const std::string& folder);
+// when it is not refused (or does not exist yet); said in English unless `say` is Tr.
+std::string PdfFolderRefusal(const std::string& folder, SayText say = Untranslated);
 
 }  // namespace platform::print

@@ -5,6 +5,7 @@
 
 #include "platform/window/public.h"
 #include "platform/gdi.h"
+#include "platform/language.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"
 
@@ -45,7 +46,11 @@ void RightText(HDC hdc, HFONT font, const std::string& text, int y) {
 // Cuts a label that would run past the row, so a long printer description stays inside it.
 std::string Fitted(HDC hdc, HFONT font, std::string label, int width) {
     if (Extent(hdc, font, label).cx <= width) return label;
-    while (!label.empty() && Extent(hdc, font, label + "...").cx > width) label.pop_back();
+    while (!label.empty() && Extent(hdc, font, label + "...").cx > width) {
+        // A whole letter at a time: a translation or a printer's description may be UTF-8.
+        while (label.size() > 1 && (static_cast<unsigned char>(label.back()) & 0xC0) == 0x80) label.pop_back();
+        label.pop_back();
+    }
     return label + "...";
 }
 
@@ -76,8 +81,8 @@ void DrawList(HDC hdc, const DialogState& state) {
         Text(hdc, state.big, kInk, label, r.left + 24, (r.top + r.bottom - size.cy) / 2);
     }
     // A word at the list's corner tells that more destinations lie above or below.
-    if (state.firstRow > 0) RightText(hdc, state.hint, "more above (Up key)", kListCaptionY + 6);
-    if (state.firstRow + kVisibleRows < count) RightText(hdc, state.hint, "more below (Down key)", kMoreBelowY);
+    if (state.firstRow > 0) RightText(hdc, state.hint, Tr("more above (Up key)"), kListCaptionY + 6);
+    if (state.firstRow + kVisibleRows < count) RightText(hdc, state.hint, Tr("more below (Down key)"), kMoreBelowY);
 }
 
 void DrawToggle(HDC hdc, const DialogState& state, const RECT& r, const char* label, bool on) {
@@ -104,15 +109,15 @@ void Paint(HWND hwnd, DialogState& state) {
     HGDIOBJ oldFont = SelectObject(hdc, state.title);
     SetBkMode(hdc, TRANSPARENT);
     DrawBackground(hdc);
-    CentredText(hdc, state.title, kInk, "Print the picture",
+    CentredText(hdc, state.title, kInk, Tr("Print the picture"),
                 RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
-    Text(hdc, state.caption, kInk, "Where to:", kListLeft, kListCaptionY);
+    Text(hdc, state.caption, kInk, Tr("Where to:"), kListLeft, kListCaptionY);
     DrawList(hdc, state);
-    Text(hdc, state.caption, kInk, "Paper:", kListLeft, kPaperCaptionY);
-    DrawToggle(hdc, state, kLandscape, "Landscape", state.choice->landscape);
-    DrawToggle(hdc, state, kPortrait, "Portrait", !state.choice->landscape);
-    DrawButton(hdc, state, kPrint, "Print", kGreenEdge, kGreen, state.pressed == Part::Print);
-    DrawButton(hdc, state, kCancel, "Cancel", kRedEdge, kRed, state.pressed == Part::Cancel);
+    Text(hdc, state.caption, kInk, Tr("Paper:"), kListLeft, kPaperCaptionY);
+    DrawToggle(hdc, state, kLandscape, Tr("Landscape"), state.choice->landscape);
+    DrawToggle(hdc, state, kPortrait, Tr("Portrait"), !state.choice->landscape);
+    DrawButton(hdc, state, kPrint, Tr("Print"), kGreenEdge, kGreen, state.pressed == Part::Print);
+    DrawButton(hdc, state, kCancel, Tr("Cancel"), kRedEdge, kRed, state.pressed == Part::Cancel);
     const std::vector<std::string>& notes = state.choice->notes;
     const int selected = state.choice->selected;
     if (selected < static_cast<int>(notes.size())) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/language.h"
 #include "platform/print.h"
 #include "platform/print/paper.h"
 #include "platform/print/print_blocks.h"
@@ -17,7 +18,9 @@ using namespace platform::print;
 namespace {
 
 // The PDF file's device name; a CUPS queue name never holds a space, so no printer can be taken for it.
-constexpr const char* kPdfFileName = "PDF file";
+// The device name stays English (a stored device mode names it); the list shows it translated.
+// TRANSLATORS: in the print dialog's list of places to print: a PDF file in the pictures folder.
+constexpr const char* kPdfFileName = TrNoop("PDF file");
 constexpr const char* kPdfDriver = "pdf";
 constexpr const char* kCupsDriver = "cups";
 
@@ -26,7 +29,7 @@ struct Destinations {
     int Count() const { return static_cast<int>(printers.size()) + 1; }
     bool IsFile(int index) const { return index >= static_cast<int>(printers.size()); }
     std::string Name(int index) const { return IsFile(index) ? kPdfFileName : printers[index].name; }
-    std::string Label(int index) const { return IsFile(index) ? kPdfFileName : printers[index].label; }
+    std::string Label(int index) const { return IsFile(index) ? Tr(kPdfFileName) : printers[index].label; }
     // The printer of a context: empty for the file.
     std::string Queue(int index) const { return IsFile(index) ? "" : printers[index].name; }
     int IndexOf(const std::string& name) const {
@@ -96,10 +99,12 @@ BOOL DefaultOrDialog(PRINTDLGA* request) {
     DialogChoice choice;
     for (int i = 0; i < destinations.Count(); ++i) {
         choice.destinations.push_back(destinations.Label(i));
-        std::string note = destinations.IsFile(i) ? "Enter saves a PDF file in " + PicturesFolder() + ", Escape cancels"
-                                                  : "Enter prints on " + destinations.Name(i) + ", Escape cancels";
+        std::string note = destinations.IsFile(i)
+                               ? FillIn(Tr("Enter saves a PDF file in %s, Escape cancels"), {PicturesFolder()})
+                               : FillIn(Tr("Enter prints on %s, Escape cancels"), {destinations.Name(i)});
         if (destinations.IsFile(i) && !CurrentPrintService().PrintersReached())
-            note = "The printers could not be reached. " + note;
+            // TRANSLATORS: %s is the note after it ("Enter saves a PDF file in ..., Escape cancels").
+            note = FillIn(Tr("The printers could not be reached. %s"), {note});
         choice.notes.push_back(note);
     }
     const std::string device = request->hDevNames ? DeviceOf(request->hDevNames) : "";

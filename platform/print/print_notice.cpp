@@ -16,6 +16,8 @@ using namespace layout;
 using namespace drawing;
 
 constexpr const char* kClassName = "#printnotice";
+// The title of every notice.
+constexpr const char* kNotPrinted = TrNoop("The picture was not printed");
 constexpr RECT kOk{352, 604, 672, 694};
 constexpr int kReasonTop = 200;
 constexpr int kLineHeight = 40;
@@ -78,8 +80,8 @@ void Paint(HWND hwnd, const NoticeState& state) {
     }
     Fill(hdc, kOk, kGreenEdge);
     Fill(hdc, RECT{kOk.left + 5, kOk.top + 5, kOk.right - 5, kOk.bottom - 5}, kGreen);
-    CentredText(hdc, state.big, kWhite, "OK", kOk);
-    CentredText(hdc, state.hint, kInk, "Enter or OK goes back to the picture", RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    CentredText(hdc, state.big, kWhite, Tr("OK"), kOk);
+    CentredText(hdc, state.hint, kInk, Tr("Enter or OK goes back to the picture"), RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
     BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
     SelectObject(hdc, oldFont);
     SelectObject(hdc, oldBitmap);
@@ -151,9 +153,13 @@ void ShowPrintNotice(const std::string& title, const std::string& reason) {
 }
 
 void ShowOutOfMemoryNotice() {
-    const char* reason = "There was not enough memory to print it. Closing other programs may help.";
     std::fprintf(stderr, "pintaloo: printing: out of memory; the picture was not printed\n");
-    ShowPrintNotice("The picture was not printed", reason);
+    ShowPrintNotice(Tr(kNotPrinted), Tr("There was not enough memory to print it. Closing other programs may help."));
+}
+
+void ReportNotPrinted(const std::function<std::string(SayText say)>& reason) {
+    std::fprintf(stderr, "pintaloo: printing: %s\n", reason(Untranslated).c_str());
+    ShowPrintNotice(Tr(kNotPrinted), reason(Tr));
 }
 
 }  // namespace platform::print

@@ -66,10 +66,10 @@ int Abandon(PrinterJob* job, NotFinished why) {
         case NotFinished::PageRefused: {
             const DWORD error = GetLastError();
             const std::string& printer = job->document.printer;
-            const std::string reason = printer.empty() ? "The page of the PDF file could not be finished."
-                                                       : "The printer " + printer + " could not finish the page.";
-            std::fprintf(stderr, "pintaloo: printing: %s\n", reason.c_str());
-            ShowPrintNotice("The picture was not printed", reason);
+            ReportNotPrinted([&](SayText say) {
+                return printer.empty() ? std::string(say(TrNoop("The page of the PDF file could not be finished.")))
+                                       : FillIn(say(TrNoop("The printer %s could not finish the page.")), {printer});
+            });
             SetLastError(error != 0 ? error : ERROR_WRITE_FAULT);
             break;
         }

@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "platform/gdi/public.h"
+#include "platform/language/public.h"
 #include "platform/resources/resource_store.h"
 #include "platform/error.h"
 #include "platform/resources.h"
@@ -169,8 +171,13 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize) {
     }
     const EmbeddedResource* entry = platform::core::FindEmbeddedResource(MAKEINTRESOURCEA(static_cast<int>(id)), RT_STRING);
     if (entry == nullptr) return 0;
-    const std::size_t length = std::min(entry->size, static_cast<std::size_t>(bufferSize - 1));
-    if (length > 0) std::memcpy(buffer, entry->data, length);
+    std::string_view text(reinterpret_cast<const char*>(entry->data), entry->size);
+    if (const char* translated = TranslatedText(text)) text = translated;
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(bufferSize - 1));
+    // A text cut to the buffer ends before a letter, not inside its UTF-8 bytes.
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    if (length > 0) std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
 }

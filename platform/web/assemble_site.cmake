@@ -1,6 +1,6 @@
 # Assembles the site from the build's files: run by the browser build (cmake -P) with BUILD, SITE,
 # SOURCES (the page's own files), ICONS (the desktop's), WEB_ICONS (the site's), SOUNDFONT and SYNTH
-# (the js-synthesizer package).
+# (the js-synthesizer package), PO_DIR (the catalogues) and PYTHON.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets)
 
@@ -23,11 +23,24 @@ function(add_asset logical path)
   set("asset_${logical}" "assets/${hashed}" PARENT_SCOPE)
 endfunction()
 
+# The page's texts with their translations, and the manifest's description in each language.
+set(texts ${BUILD}/site-texts)
+file(MAKE_DIRECTORY ${texts})
+execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/../../packaging/site_texts.py ${SOURCES}/pintaloo-texts.js
+                        ${SOURCES}/index.html.in ${SOURCES}/manifest.webmanifest.in ${PO_DIR}
+                        ${texts}/pintaloo-texts.js ${texts}/description_localized.json
+                RESULT_VARIABLE written)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "The page's texts could not be written")
+endif()
+file(READ ${texts}/description_localized.json DESCRIPTION_LOCALIZED)
+
 set(version_parts "")
 add_asset(pintaloo.js ${BUILD}/pintaloo.js)
 add_asset(pintaloo.wasm ${BUILD}/pintaloo.wasm)
 add_asset(pintaloo.data ${BUILD}/pintaloo.data)
 add_asset(pintaloo-page.js ${SOURCES}/pintaloo-page.js)
+add_asset(pintaloo-texts.js ${texts}/pintaloo-texts.js)
 add_asset(pintaloo-store.js ${SOURCES}/pintaloo-store.js)
 add_asset(pintaloo-music.js ${SOURCES}/pintaloo-music.js)
 add_asset(pintaloo-worklet.js ${SOURCES}/pintaloo-worklet.js)
@@ -51,7 +64,7 @@ set(ASSETS "{${asset_map}}")
 set(ASSET_LIST "[${asset_list}]")
 set(ASSET_SIZES "{${asset_sizes}}")
 # What the page itself loads before its script runs: a first install of the worker caches these.
-set(SHELL_LIST "[\"${asset_pintaloo-page.js}\",\"${asset_pintaloo-store.js}\",\"${asset_pintaloo.css}\"]")
+set(SHELL_LIST "[\"${asset_pintaloo-texts.js}\",\"${asset_pintaloo-page.js}\",\"${asset_pintaloo-store.js}\",\"${asset_pintaloo.css}\"]")
 set(VERSION ${version})
 set(ICON ${asset_icon-128.png})
 set(ICON128 ${asset_icon-128.png})
@@ -63,9 +76,15 @@ set(APPLE_TOUCH_ICON ${asset_apple-touch-icon.png})
 set(CSS ${asset_pintaloo.css})
 set(PAGE_JS ${asset_pintaloo-page.js})
 set(STORE_JS ${asset_pintaloo-store.js})
+set(TEXTS_JS ${asset_pintaloo-texts.js})
 configure_file(${SOURCES}/index.html.in ${SITE}/index.html @ONLY)
 configure_file(${SOURCES}/sw.js.in ${SITE}/sw.js @ONLY)
 configure_file(${SOURCES}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)
+# The description in each language with a catalogue, beside the English (the source stays plain JSON,
+# which po/ reads).
+file(READ ${SITE}/manifest.webmanifest manifest)
+string(JSON manifest SET "${manifest}" description_localized "${DESCRIPTION_LOCALIZED}")
+file(WRITE ${SITE}/manifest.webmanifest "${manifest}\n")
 file(COPY_FILE ${SYNTH}/LICENSE ${SITE}/assets/js-synthesizer-LICENSE.txt)
 file(COPY_FILE ${SYNTH}/externals/LICENSE.fluidsynth.txt ${SITE}/assets/fluidsynth-LICENSE.txt)
 

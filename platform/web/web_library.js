@@ -14,4 +14,18 @@ mergeInto(LibraryManager.library, {
       return e.errno;
     }
   },
+
+  // The languages the browser asks for, most wanted first (navigator.languages; a browser without
+  // the list gives its one language), one a line, in memory the caller frees; null for none.
+  pintaloo_js_languages__deps: ['malloc'],
+  pintaloo_js_languages: function() {
+    const list = navigator.languages && navigator.languages.length ? Array.from(navigator.languages)
+                                                                   : navigator.language ? [navigator.language] : [];
+    if (!list.length) return 0;
+    const text = list.join('\n');
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    if (at) stringToUTF8(text, at, size);
+    return at;
+  },
 });

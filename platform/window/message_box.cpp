@@ -10,6 +10,7 @@
 #include "platform/window/builtin_classes.h"
 #include "platform/window/modal_loop.h"
 #include "platform/gdi.h"
+#include "platform/language.h"
 
 namespace platform::core {
 namespace {
@@ -79,8 +80,8 @@ void Paint(HWND hwnd, Box* box) {
         TextOutA(hdc, textLeft, y, line.c_str(), static_cast<int>(line.size()));
         y += kLineHeight;
     }
-    DrawButton(hdc, box->ok, "OK");
-    if (box->hasCancel) DrawButton(hdc, box->cancel, "Cancel");
+    DrawButton(hdc, box->ok, Tr("OK"));
+    if (box->hasCancel) DrawButton(hdc, box->cancel, Tr("Cancel"));
     SelectObject(hdc, oldFont);
     DeleteObject(border);
     DeleteObject(paper);
@@ -142,7 +143,7 @@ int MessageBoxA(HWND ownerHandle, LPCSTR text, LPCSTR caption, UINT type) {
     RegisterBuiltinClasses();
     Box box;
     box.text = text ? text : "";
-    box.caption = caption ? caption : "Error";
+    box.caption = caption ? caption : Tr("Error");
     box.type = type;
     box.hasCancel = (type & 0xF) == MB_OKCANCEL;
     {

@@ -30,6 +30,12 @@ ParentSettings With(bool music, int musicVolume, int effectsVolume) {
     return s;
 }
 
+ParentSettings InLanguage(const char* code) {
+    ParentSettings s;
+    s.Language = code;
+    return s;
+}
+
 TEST(ParentSettingsTest, ReadsTheFileOrRefusesItWhole) {
     struct Case {
         std::string_view text;
@@ -58,6 +64,16 @@ TEST(ParentSettingsTest, ReadsTheFileOrRefusesItWhole) {
         {"music=\x1b[2J\x1b]0;owned\x07\n", std::nullopt, "not \"\\x1b[2J\\x1b]0;owned\\x07\""},
         {"volume\x1b[31m=3\n", std::nullopt, "unknown setting \"volume\\x1b[31m\""},
         {"music\toff\n", std::nullopt, "\"music\\toff\" is not of the form key=value"},
+        // A language as a parent would write it, or copy from the system's locale.
+        {"language=de\n", InLanguage("de")},
+        {"language = pt_BR \r\n", InLanguage("pt_BR")},
+        {"language=de_AT.UTF-8@euro\n", InLanguage("de_AT.UTF-8@euro")},
+        {"language=pl\nlanguage=\n", InLanguage("")},
+        {"language=en\n", InLanguage("en")},
+        {"language=Deutsch bitte\n", std::nullopt, "language must be a language code such as de or pt_BR, not \"Deutsch bitte\""},
+        {"language=../../etc/passwd\n", std::nullopt, "language code"},
+        {"language=_de\n", std::nullopt, "language code"},
+        {"language=abcdefghijklmnopqrstuvwxyzabcdefg\n", std::nullopt, "language code"},
         // A NUL ends its line, and the rest of the file is still read.
         {"music=off\0junk\nmusic-volume=30\n"sv, With(false, 30, 100), "", "line 1: a NUL byte ends the line"},
         {"music-volume=3\0\0\n\0effects-volume=7\n"sv, With(true, 3, 100), "", "line 1: a NUL byte"},
@@ -98,6 +114,8 @@ TEST(ParentSettingsTest, ProgramOptionsWinOverTheFile) {
         {"--music-volume=200 --no-music", With(false, 40, 60), false, "200"},
         {"page7 --effects-volume=5", With(true, 40, 5), false, "\"page7\""},
         {"--music=off page7 --effects-volume=500", With(true, 40, 60), false, "\"--music=off\""},
+        {"--language=tr", [] { ParentSettings s = With(true, 40, 60); s.Language = "tr"; return s; }()},
+        {"--language=T\xC3\xBC" "rk\xC3\xA7" "e", With(true, 40, 60), false, "language code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/language/public.h"
 #include "tests/pages/page_fixture.h"
 #include "tools/pintaloo-page/page_tool.h"
 
@@ -135,14 +136,21 @@ protected:
 };
 
 // Runs the installed-style tool as its own process with XDG_DATA_HOME set and, when limit is not
-// negative, a file-size limit of that many bytes; its exit status and what it wrote to stderr.
+// negative, a file-size limit of that many bytes; its exit status and what it wrote to stderr. It
+// speaks English whatever the machine's language, unless lang names a locale to run it in.
 int RunTool(const std::vector<std::string>& args, const std::string& dataHome, long long limit, std::string& err,
-            const char* outFile = nullptr) {
+            const char* outFile = nullptr, const char* lang = nullptr) {
     const std::string errFile = fs::absolute("tool-err.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
         if (outFile != nullptr && !std::freopen(outFile, "w", stdout)) _exit(97);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        if (lang == nullptr) {
+            setenv("LANGUAGE", "en", 1);
+        } else {
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+            setenv("LANG", lang, 1);
+        }
         if (limit >= 0) {
             const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             setrlimit(RLIMIT_FSIZE, &size);
@@ -375,6 +383,37 @@ TEST_F(PageToolTest, MinusWritesToStandardOutput) {
 
 // import's second argument as a page number: 1 to 26 is that page of the working folder (26 is
 // p0000.q20), never a file of that name here; other numbers are refused as a slip; ./5 is a file.
+// The title said is the one the title strip shows: in the system's language when it has a catalogue.
+TEST_F(PageToolTest, ImportSaysTheTitleInTheSystemsLanguage) {
+    WritePng("boxes.png", 300, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 20, 260, 160);
+        cairo_stroke(cr);
+    });
+    const std::string data = fs::absolute("data").string();
+    const struct {
+        const char* lang;
+        const char* catalogue;  // null: English
+    } cases[] = {{"de_DE.UTF-8", "de"}, {"pl_PL.UTF-8", "pl"}, {"C.UTF-8", nullptr}, {"ja_JP.UTF-8", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        std::string title = "Cat";
+        if (c.catalogue != nullptr) {
+            const Bytes mo = ReadBytes(fs::path(PINTALOO_CATALOGUE_DIR) / (std::string(c.catalogue) + ".mo"));
+            const auto catalog = MessageCatalog::FromMo(mo.data(), mo.size());
+            ASSERT_TRUE(catalog.has_value());
+            ASSERT_NE(catalog->Find("Cat"), nullptr) << "the catalogue names page 1";
+            title = catalog->Find("Cat");
+        }
+        fs::remove_all("data");
+        std::string err;
+        const std::string out = fs::absolute("stdout.txt").string();
+        ASSERT_EQ(RunTool({"import", "boxes.png", "1"}, data, -1, err, out.c_str(), c.lang), 0) << err;
+        const Bytes printed = ReadBytes("stdout.txt");
+        const std::string said(printed.begin(), printed.end());
+        EXPECT_NE(said.find("\"" + title + "\""), std::string::npos) << said;
+    }
+}
+
 // Each import says the page number and the title the program will show it under.
 TEST_F(PageToolTest, ImportTakesAPageNumberOfTheWorkingFolder) {
     WritePng("boxes.png", 300, 200, [](cairo_t* cr) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/font_faces.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/platform.h"
 
@@ -356,3 +357,61 @@ TEST(Text, LargeSizesLeaveLaterTextUnchanged) {
 }
 
 }  // namespace
+
+// The texts are UTF-8; a byte that starts no well-formed sequence is the Latin-1 character it was.
+// Each text must draw exactly as the valid UTF-8 of what it stands for.
+TEST(Text, ReadsUtf8AndTakesAnythingElseAsLatin1) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* drawnAs;  // well-formed UTF-8
+    };
+    const Case cases[] = {
+        {"UTF-8 é is the Latin-1 é", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {"a sequence cut by the end", "a\xC3", "a\xC3\x83"},
+        {"a lead byte before a plain one", "\xC3(", "\xC3\x83("},
+        {"a stray continuation byte", "\xA9x", "\xC2\xA9x"},
+        {"an overlong slash", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"a four-byte lead cut short", "\xF0\x9F" "a", "\xC3\xB0\xC2\x9F" "a"},
+    };
+    HFONT font = Font(-16, 400, "DejaVu Sans");
+    for (const Case& test : cases) {
+        TextCanvas drawn(120, 30);
+        TextCanvas expected(120, 30);
+        for (TextCanvas* canvas : {&drawn, &expected}) {
+            SelectObject(canvas->dc, font);
+            SetTextColor(canvas->dc, RGB(255, 255, 255));
+            SetBkMode(canvas->dc, TRANSPARENT);
+        }
+        ASSERT_TRUE(TextOutA(drawn.dc, 2, 2, test.text, static_cast<int>(std::strlen(test.text))));
+        ASSERT_TRUE(TextOutA(expected.dc, 2, 2, test.drawnAs, static_cast<int>(std::strlen(test.drawnAs))));
+        EXPECT_EQ(drawn.Extent(font, test.text).cx, expected.Extent(font, test.drawnAs).cx) << test.what;
+        EXPECT_EQ(drawn.bitmap->surface.pixels, expected.bitmap->surface.pixels) << test.what;
+    }
+    DeleteObject(font);
+}
+
+// Every letter the catalogues' languages write, and the typography their translations use, has a
+// glyph of its own in both faces, not the missing-glyph box.
+TEST(Text, BothFacesHaveTheTranslationsLetters) {
+    const char32_t letters[] = U"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"  // Polish
+                               U"çğıöşüÇĞİÖŞÜ"         // Turkish
+                               U"àâæçéèêëîïôœùûüÿÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ"  // French
+                               U"áéíñóúüÁÉÍÑÓÚ¡¿"  // Spanish
+                               U"àèéìòù"            // Italian
+                               U"ãõâêôáéíóúçÃÕ"    // Portuguese
+                               U"äöüßÄÖÜ"          // German
+                               U"ĳĲ"               // Dutch
+                               U"«»„“”‚‘’–—…·";    // quotes and dashes
+    for (const platform::core::FontFace* face : {platform::core::RegularFace(), platform::core::BoldFace()}) {
+        ASSERT_NE(face, nullptr);
+        const platform::core::GlyphImage missing = platform::core::RenderGlyph(*face, 0x10FFFD, 32);
+        for (const char32_t* letter = letters; *letter != 0; ++letter) {
+            const platform::core::GlyphImage glyph = platform::core::RenderGlyph(*face, static_cast<int>(*letter), 32);
+            EXPECT_FALSE(glyph.coverage == missing.coverage && glyph.advance == missing.advance)
+                << "U+" << std::hex << static_cast<int>(*letter);
+        }
+    }
+}

@@ -316,6 +316,25 @@ def cmd_flat(shot_path, box, want):
     return 0 if colours == {want} else 1
 
 
+def cmd_matches(image_path, reference_path, band):
+    """An image (a crop of a screen) equals a reference image pixel for pixel; with a band height, the
+    image is a stack of bands (one a page, say) and the first differing pixel is said by its band."""
+    a, aw, ah = read_any_shot(image_path)
+    b, bw, bh = read_any_shot(reference_path)
+    if (aw, ah) != (bw, bh):
+        print(f"{aw}x{ah}, the reference {bw}x{bh}")
+        return 1
+    differ = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
+    if not differ:
+        print(f"all {aw * ah} pixels as the reference")
+        return 0
+    x, y = differ[0] % aw, differ[0] // aw
+    where = f" (band {y // band + 1}, row {y % band})" if band else ""
+    print(f"{len(differ)} of {aw * ah} pixels differ from the reference; the first at ({x},{y}){where} "
+          f"is {rgb(a, x, y, aw)} not {rgb(b, x, y, aw)}")
+    return 1
+
+
 def main(argv):
     try:
         return run(argv)
@@ -351,6 +370,8 @@ def run(argv):
         return cmd_pixel(args[0], int(args[1]), int(args[2]), tuple(int(v) for v in args[3].split(",")))
     if cmd == "flat":
         return cmd_flat(args[0], parse_box(args[1]), tuple(int(v) for v in args[2].split(",")))
+    if cmd == "matches":
+        return cmd_matches(args[0], args[1], int(args[2]) if len(args) > 2 else 0)
     print(f"unknown command {cmd}")
     return 2
 

@@ -40,6 +40,8 @@ async function main() {
     update: require("./scenarios/update.js"),
     firstvisit: require("./scenarios/firstvisit.js"),
     device: require("./scenarios/device.js"),
+    language: require("./scenarios/language.js"),
+    language_screens: require("./scenarios/language_screens.js"),
   };
   const group = groups[opts.group];
   if (!group) throw new Error(`no scenario group ${opts.group}`);

@@ -7,6 +7,10 @@
 # desktop icon unticked; the size in Apps and features is that of the files installed, with the
 # one version.
 source "$(dirname "$0")/wine.sh" "$@"
+# Setup speaks the Windows UI language, which Wine takes from the environment: this scenario reads
+# the English captions and buttons.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LANGUAGE
 wn_setup install-running
 [ -f "$WN_SETUP" ] || { echo "skipped: $WN_SETUP is not built (nsis)"; exit 77; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pintaloo'

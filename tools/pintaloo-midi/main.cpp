@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "music/midi_sequencer.h"
+#include "platform/language.h"
 #include "platform/null/quiet_host.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
 #include "tools/pintaloo-midi/song_check.h"
 #include "tools/pintaloo-midi/song_render.h"
+#include "tools/tool-system/tool_language.h"
 #include "tools/tool-system/tool_system.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: pintaloo-midi check FILE\n"
-                 "       pintaloo-midi dump FILE TICKS\n"
-                 "       pintaloo-midi render FILE OUT.wav SECONDS\n");
+    std::fputs(Tr("usage: pintaloo-midi check FILE\n"
+                  "       pintaloo-midi dump FILE TICKS\n"
+                  "       pintaloo-midi render FILE OUT.wav SECONDS\n"),
+               stderr);
     return 2;
 }
 
@@ -63,6 +65,7 @@ int Dump(const char* path, long ticks) {
 
 int main(int argc, char** argv) {
     UseUnchangedStreams();
+    UseProgramCatalogues();
     const std::vector<std::string> args = ToolArguments(argc, argv);
     const std::size_t count = args.size();
     const std::string command = count > 1 ? args[1] : "";

@@ -4,6 +4,7 @@
 
 #include "music/midi_loader.h"
 #include "music/midi_sequencer.h"
+#include "platform/language.h"
 #include "platform/null/quiet_host.h"
 #include "platform/null/recording_midi.h"
 #include "platform/null/virtual_timer.h"
@@ -49,12 +50,13 @@ SongCheck Check(const char* path, bool quietWhenOk) {
     SongCheck result{Verdict::Plays, FirstEnd(path)};
     if (result.endTick == 1) {
         result.verdict = Verdict::EndsAtOnce;
-        std::printf("warning: the player ends the song on its first tick, so it starts it again every second "
-                    "(it would restart on every tick) and no music plays\n");
+        std::fputs(Tr("warning: the player ends the song on its first tick, so it starts it again every second "
+                      "(it would restart on every tick) and no music plays\n"),
+                   stdout);
     } else if (result.endTick) {
         result.verdict = Verdict::RestartsOften;
-        std::printf("warning: the player ends the song %llu ms after its start, so it starts it again every "
-                    "second instead of %.0f times a second\n",
+        std::printf(Tr("warning: the player ends the song %llu ms after its start, so it starts it again every "
+                       "second instead of %.0f times a second\n"),
                     static_cast<unsigned long long>(result.endTick), 1000.0 / double(result.endTick));
     }
     return result;

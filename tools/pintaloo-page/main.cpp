@@ -4,21 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/null/quiet_host.h"
 #include "tools/pintaloo-page/page_history_commands.h"
 #include "tools/pintaloo-page/page_place.h"
 #include "tools/pintaloo-page/page_tool.h"
+#include "tools/tool-system/tool_language.h"
 #include "tools/tool-system/tool_system.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: pintaloo-page check FILE...\n"
-                 "       pintaloo-page import IMAGE OUT|1-26\n"
-                 "       pintaloo-page export PAGE OUT.png\n"
-                 "       pintaloo-page history PAGE\n"
-                 "       pintaloo-page restore PAGE N\n");
+    std::fputs(Tr("usage: pintaloo-page check FILE...\n"
+                  "       pintaloo-page import IMAGE OUT|1-26\n"
+                  "       pintaloo-page export PAGE OUT.png\n"
+                  "       pintaloo-page history PAGE\n"
+                  "       pintaloo-page restore PAGE N\n"),
+               stderr);
     return 2;
 }
 
@@ -39,6 +41,7 @@ int Import(const char* image, const char* argument) {
 
 int main(int argc, char** argv) {
     UseUnchangedStreams();
+    UseProgramCatalogues();
     ReportFailedWritesInsteadOfEnding();
     std::vector<std::string> arguments = ToolArguments(argc, argv);
     if (arguments.size() < 2) return Usage();

@@ -14,12 +14,17 @@ namespace {
 std::string TimeText(std::int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     const std::tm* local = std::localtime(&time);
-    char text[32] = "a time unknown";
-    if (local) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    char text[32] = {};
+    if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local) == 0) return Tr("a time unknown");
     return text;
 }
 
-const char* KindText(ChangeKind kind) { return kind == ChangeKind::Clear ? "Clear" : "fill"; }
+// The Clear button's name, as the child knows it.
+std::string AfterStep(const HistoryStep& step) {
+    // TRANSLATORS: a line of pintaloo-page history: %s is the date and time of the change; "Clear"
+    // is the Clear button's name, a fill is the colour poured into an area.
+    return FillIn(step.kind == ChangeKind::Clear ? Tr("%s  after a Clear") : Tr("%s  after a fill"), {TimeText(step.time)});
+}
 
 struct LoadedPage {
     LoadPages pages;
@@ -30,7 +35,7 @@ struct LoadedPage {
 bool LoadPageAndHistory(const char* path, LoadedPage& loaded, std::string& why, std::FILE* err) {
     loaded.pages.InitPalette();
     if (!loaded.pages.LoadCOL(path)) {
-        std::fprintf(err, "%s: refused: %s\n", path, loaded.pages.RefusalReason().c_str());
+        std::fprintf(err, Tr("%s: refused: %s\n"), path, loaded.pages.RefusalReason().c_str());
         return false;
     }
     const std::size_t count = static_cast<std::size_t>(loaded.pages.Width()) * loaded.pages.Height();
@@ -66,19 +71,22 @@ int ListPageHistory(const char* page, std::FILE* out, std::FILE* err) {
     std::string why;
     if (!LoadPageAndHistory(page, loaded, why, err)) return 1;
     const PageHistory& history = loaded.history;
-    if (!why.empty() && why != "missing") std::fprintf(err, "%s: its history is %s; it starts afresh\n", page, why.c_str());
-    std::fprintf(out, "%s: %zu version%s kept\n", page, history.Steps() + 1, history.Steps() == 0 ? "" : "s");
+    if (!why.empty() && why != "missing")
+        std::fprintf(err, Tr("%s: its history is %s; it starts afresh\n"), page, why.c_str());
+    std::fprintf(out, history.Steps() == 0 ? Tr("%s: %zu version kept\n") : Tr("%s: %zu versions kept\n"), page,
+                 history.Steps() + 1);
     for (std::size_t version = 0; version <= history.Steps(); ++version) {
         std::string line;
         if (version == 0) {
-            line = history.Steps() == 0 ? "the page as saved" : "before " + TimeText(history.Step(0).time) +
-                                                                      "  the oldest version kept";
+            line = history.Steps() == 0
+                       ? std::string(Tr("the page as saved"))
+                       : FillIn(Tr("before %s  the oldest version kept"), {TimeText(history.Step(0).time)});
         } else {
-            const HistoryStep& step = history.Step(version - 1);
-            line = TimeText(step.time) + "  after a " + KindText(step.kind);
+            line = AfterStep(history.Step(version - 1));
         }
-        if (version == history.Applied()) line += "  <- the page now";
-        else if (version > history.Applied()) line += " (taken back)";
+        // TRANSLATORS: %s is the version's line (a date and time and what changed).
+        if (version == history.Applied()) line = FillIn(Tr("%s  <- the page now"), {line});
+        else if (version > history.Applied()) line = FillIn(Tr("%s (taken back)"), {line});
         std::fprintf(out, "%3zu  %s\n", version, line.c_str());
     }
     return 0;
@@ -88,13 +96,13 @@ int RestorePageVersion(const char* page, const char* versionText, std::FILE* out
     char* end = nullptr;
     const unsigned long version = std::strtoul(versionText, &end, 10);
     if (end == versionText || *end != '\0' || versionText[0] == '-') {
-        std::fprintf(err, "%s: not a version number (see pintaloo-page history PAGE)\n", versionText);
+        std::fprintf(err, Tr("%s: not a version number (see pintaloo-page history PAGE)\n"), versionText);
         return 2;
     }
     const RunningCheck running;
     if (running.Running()) {
         std::fprintf(err,
-                     "%s: not restored: Pintaloo is running; quit it (the door, then its button) and try again\n",
+                     Tr("%s: not restored: Pintaloo is running; quit it (the door, then its button) and try again\n"),
                      page);
         return 1;
     }
@@ -103,11 +111,11 @@ int RestorePageVersion(const char* page, const char* versionText, std::FILE* out
     if (!LoadPageAndHistory(page, loaded, why, err)) return 1;
     PageHistory& history = loaded.history;
     if (version > history.Steps()) {
-        std::fprintf(err, "%s: no version %lu; the history keeps 0 to %zu\n", page, version, history.Steps());
+        std::fprintf(err, Tr("%s: no version %lu; the history keeps 0 to %zu\n"), page, version, history.Steps());
         return 1;
     }
     if (version == history.Applied()) {
-        std::fprintf(out, "%s: version %lu is the page already\n", page, version);
+        std::fprintf(out, Tr("%s: version %lu is the page already\n"), page, version);
         return 0;
     }
     BYTE* pixels = loaded.pages.m_lpDib.get();
@@ -118,12 +126,12 @@ int RestorePageVersion(const char* page, const char* versionText, std::FILE* out
     else
         loaded.pages.MarkPainted();
     if (!loaded.pages.SaveBMP(page)) {
-        std::fprintf(err, "%s: not written, the page is unchanged: error %lu\n", page,
+        std::fprintf(err, Tr("%s: not written, the page is unchanged: error %lu\n"), page,
                      static_cast<unsigned long>(GetLastError()));
         return 1;
     }
     if (!SaveHistoryFor(page, history, pixels))
-        std::fprintf(err, "%s: restored, but its history could not be written; it starts afresh\n", page);
-    std::fprintf(out, "%s: version %lu restored\n", page, version);
+        std::fprintf(err, Tr("%s: restored, but its history could not be written; it starts afresh\n"), page);
+    std::fprintf(out, Tr("%s: version %lu restored\n"), page, version);
     return 0;
 }

@@ -7,15 +7,14 @@
 #include "pages/load_pages.h"
 #include "pages/page_file_writer.h"
 #include "pages/page_header_check.h"
+#include "platform/language.h"
 #include "tools/pintaloo-page/grey_picture.h"
 #include "tools/pintaloo-page/picture_decoder.h"
 #include "tools/pintaloo-page/png_encoder.h"
 
 std::string TooLargeText(int width, int height, long long mostPixels) {
-    char text[160];
-    std::snprintf(text, sizeof text, "refused: %d x %d pixels is over %lld megapixels; make the picture smaller", width,
-                  height, mostPixels / 1'000'000);
-    return text;
+    return FillIn(Tr("refused: %s x %s pixels is over %s megapixels; make the picture smaller"),
+                  {std::to_string(width), std::to_string(height), std::to_string(mostPixels / 1'000'000)});
 }
 
 bool ReadPictureGrey(const std::string& path, int boxWidth, int boxHeight, long long mostPixels,
@@ -36,7 +35,7 @@ std::string ErrorText(DWORD code) {
         case ERROR_ACCESS_DENIED: return std::strerror(EACCES);
         case ERROR_DISK_FULL: return std::strerror(ENOSPC);
         case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return std::strerror(EEXIST);
-        case ERROR_SHARING_VIOLATION: return "in use by another program";
+        case ERROR_SHARING_VIOLATION: return Tr("in use by another program");
         case ERROR_TOO_MANY_OPEN_FILES: return std::strerror(EMFILE);
         case ERROR_NOT_ENOUGH_MEMORY: return std::strerror(ENOMEM);
         default: return SystemErrorText(code);

@@ -2,17 +2,20 @@
 
 #include <cstdio>
 
+#include "platform/language.h"
+
 std::string PageTarget(const std::string& argument, const std::string& pagesFolder, std::string& error) {
     error.clear();
     if (argument.empty() || argument.find_first_not_of("0123456789") != std::string::npos) return argument;
     const int number = argument.size() <= 3 ? std::stoi(argument) : 0;
     if (number < 1 || number > kPageFiles) {
-        error = "refused: there is no page " + argument + "; give a page number from 1 to 26, or the page file to " +
-                "write (./" + argument + " for a file of that name)";
+        error = FillIn(Tr("refused: there is no page %1$s; give a page number from 1 to 26, or the page file to "
+                          "write (./%1$s for a file of that name)"),
+                       {argument});
         return "";
     }
     if (pagesFolder.empty()) {
-        error = "refused: page " + argument + " of the working folder, but there is no home folder to hold it";
+        error = FillIn(Tr("refused: page %s of the working folder, but there is no home folder to hold it"), {argument});
         return "";
     }
     char name[16];

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/load_pages.h"
+#include "platform/language.h"
 #include "tools/pintaloo-page/line_art.h"
 #include "tools/pintaloo-page/page_image_files.h"
 #include "tools/pintaloo-page/page_place.h"
@@ -16,12 +17,12 @@ constexpr int kThreshold = 128;
 
 const char* KindOf(PathKind kind) {
     switch (kind) {
-        case PathKind::Folder: return "a folder";
-        case PathKind::Pipe: return "a named pipe";
-        case PathKind::Socket: return "a socket";
-        case PathKind::Device: return "a device";
-        case PathKind::Link: return "a link";
-        default: return "not a regular file";
+        case PathKind::Folder: return Tr("a folder");
+        case PathKind::Pipe: return Tr("a named pipe");
+        case PathKind::Socket: return Tr("a socket");
+        case PathKind::Device: return Tr("a device");
+        case PathKind::Link: return Tr("a link");
+        default: return Tr("not a regular file");
     }
 }
 
@@ -36,10 +37,10 @@ bool Refused(const char* path, bool output, std::FILE* err) {
     if (kind == PathKind::Missing || kind == PathKind::Unreadable)
         std::fprintf(err, "%s: %s\n", path, error.c_str());
     else if (kind == PathKind::Link)
-        std::fprintf(err, "%s: refused: a link, not a regular file; name the file itself, or - for standard output\n",
+        std::fprintf(err, Tr("%s: refused: a link, not a regular file; name the file itself, or - for standard output\n"),
                      path);
     else
-        std::fprintf(err, "%s: refused: %s, not a regular file\n", path, KindOf(kind));
+        std::fprintf(err, Tr("%s: refused: %s, not a regular file\n"), path, KindOf(kind));
     return true;
 }
 
@@ -80,13 +81,13 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
     const LineArt drawing = Threshold(grey, width, height, kThreshold);
     if (!HasPaper(Thicken(drawing))) {
         std::fprintf(err,
-                     "%s: refused: no area to colour (the whole picture is darker than middle grey once its lines "
-                     "are thickened); use a line drawing on a light background\n",
+                     Tr("%s: refused: no area to colour (the whole picture is darker than middle grey once its lines "
+                        "are thickened); use a line drawing on a light background\n"),
                      image);
         return 1;
     }
     if (!WriteOneBitPage(page, Thicken(Place(drawing, LoadPages::kPageWidth, LoadPages::kPageHeight)), error)) {
-        std::fprintf(err, "%s: not written, any page there is unchanged: %s\n", page, error.c_str());
+        std::fprintf(err, Tr("%s: not written, any page there is unchanged: %s\n"), page, error.c_str());
         return 1;
     }
     // Standard output cannot be read back; the same writer's files are checked on every other import.
@@ -94,7 +95,7 @@ int ImportPicture(const char* image, const char* page, std::FILE* err) {
     LoadPages pages;
     pages.InitPalette();
     if (!pages.LoadCOL(page)) {
-        std::fprintf(err, "%s: written but refused: %s\n", page, pages.RefusalReason().c_str());
+        std::fprintf(err, Tr("%s: written but refused: %s\n"), page, pages.RefusalReason().c_str());
         return 1;
     }
     return 0;
@@ -104,12 +105,12 @@ void SayPageTitle(const char* page, std::FILE* out) {
     if (IsStandardOutput(page)) return;
     const int index = PageFileIndex(page);
     if (index >= 0)
-        std::fprintf(out, "%s: page %d, shown under its title \"%s\"\n", page, PageNumberOfIndex(index),
-                     kPageTitles[index]);
+        std::fprintf(out, Tr("%s: page %d, shown under its title \"%s\"\n"), page, PageNumberOfIndex(index),
+                     Tr(kPageTitles[index]));  // the title strip's, in the language it is shown in
     else
         std::fprintf(out,
-                     "%s: written; Pintaloo shows a page only from p0000.q20 to p0025.q20 in its SaveQZ20 "
-                     "folder, under the title of that place\n",
+                     Tr("%s: written; Pintaloo shows a page only from p0000.q20 to p0025.q20 in its SaveQZ20 "
+                        "folder, under the title of that place\n"),
                      page);
 }
 
@@ -118,7 +119,7 @@ int ExportPage(const char* pagePath, const char* png, std::FILE* err) {
     LoadPages pages;
     pages.InitPalette();
     if (!pages.LoadCOL(pagePath)) {
-        std::fprintf(err, "%s: refused: %s\n", pagePath, pages.RefusalReason().c_str());
+        std::fprintf(err, Tr("%s: refused: %s\n"), pagePath, pages.RefusalReason().c_str());
         return 1;
     }
     std::string error;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ bool WorkFolderComplete(const std::string& pristine, const std::string& work) {
 
 int SeedWorkFolder(const std::string& pristine, const std::string& work, std::FILE* err) {
     if (work.empty()) {
-        std::fprintf(err, "pintaloo: no working folder: neither XDG_DATA_HOME nor HOME is set\n");
+        std::fputs(Tr("pintaloo: no working folder: neither XDG_DATA_HOME nor HOME is set\n"), err);
         return 1;
     }
     // Nothing is cleared here: a running copy may be writing its temporaries beside the pages, and
     // only that copy, holding the single-instance guard, removes the stale ones.
     const platform::WorkFolderSeeding seeding = platform::SeedWorkFolder(pristine, work);
-    for (const std::string& failure : seeding.failures) std::fprintf(err, "pintaloo: not seeded: %s\n", failure.c_str());
+    for (const std::string& failure : seeding.failures) std::fprintf(err, Tr("pintaloo: not seeded: %s\n"), failure.c_str());
     return seeding.failures.empty() ? 0 : 1;
 }

@@ -1,13 +1,15 @@
 // Generates the program's embedded resources and its pristine data (pages and song).
-//   pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG
+//   pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG [CATALOGUE.mo...]
 //   pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG
 //   pintaloo_resgen icons ART_DIR ICON_DIR
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/resgen/art.h"
+#include "tools/resgen/catalogues.h"
 #include "tools/resgen/page_art.h"
 #include "tools/resgen/resource_set.h"
 #include "tools/resgen/song.h"
@@ -21,8 +23,10 @@ namespace {
 using namespace resgen;
 
 int Embed(const std::string& artDir, const std::string& pagesDir, const std::string& outDir,
-          const std::string& iconPng, const std::string& contactPng) {
+          const std::string& iconPng, const std::string& contactPng, const std::vector<std::string>& moFiles) {
     const ArtSources src{artDir, pagesDir};
+    const std::optional<std::vector<Catalogue>> catalogues = ReadCatalogues(moFiles);
+    if (!catalogues) return 1;
     ResourceSet resources;
     Image contact(2400, 2700, {120, 120, 120, 255});
     Backdrops backdrops;
@@ -34,6 +38,7 @@ int Embed(const std::string& artDir, const std::string& pagesDir, const std::str
     resources.addNamed("WAVE", "CLEARWAVE", MakeSound(sounds::kClear));
     for (const StringEntry& s : kStrings)
         resources.addNumbered("STRING", s.id, std::vector<std::uint8_t>(s.text, s.text + std::strlen(s.text)));
+    for (const Catalogue& c : *catalogues) resources.addNamed("CATALOG", c.language, c.mo);
     if (!resources.writeEmbedding(outDir)) return 1;
     return WritePng(contactPng, contact) ? 0 : 1;
 }
@@ -132,12 +137,13 @@ int WebIcons(const std::string& artDir, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 7 && std::strcmp(argv[1], "embed") == 0) return Embed(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    if (argc >= 7 && std::strcmp(argv[1], "embed") == 0)
+        return Embed(argv[2], argv[3], argv[4], argv[5], argv[6], std::vector<std::string>(argv + 7, argv + argc));
     if (argc == 5 && std::strcmp(argv[1], "data") == 0) return Data(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "icons") == 0) return Icons(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "web-icons") == 0) return WebIcons(argv[2], argv[3]);
     std::fprintf(stderr,
-                 "usage: pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG\n"
+                 "usage: pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG [CATALOGUE.mo...]\n"
                  "       pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG\n"
                  "       pintaloo_resgen icons ART_DIR ICON_DIR\n"
                  "       pintaloo_resgen web-icons ART_DIR OUT_DIR\n");

@@ -7,7 +7,7 @@
 namespace resgen {
 
 struct GeneratedResource {
-    std::string type;  // "BITMAP", "WAVE", "CURSOR", "ICON", "STRING"
+    std::string type;  // "BITMAP", "WAVE", "CURSOR", "ICON", "STRING", "CATALOG", "PATCH"
     std::string name;  // empty for a numbered resource
     int id = -1;
     std::vector<std::uint8_t> bytes;

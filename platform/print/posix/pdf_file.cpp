@@ -148,18 +148,21 @@ std::string SaveNewPdf(const std::string& folder, const std::string& pdf, std::t
     return "";
 }
 
-std::string PdfFolderRefusal(const std::string& folder) {
+std::string PdfFolderRefusal(const std::string& folder, SayText say) {
     if (folder.empty()) return "";
     const Walked walked = OpenUnfollowed(folder, false);
     if (walked.fd < 0) {
-        if (errno == ELOOP) return walked.at + " is a link; PDF files are saved only in a real folder of your own";
-        if (errno == ENOTDIR) return walked.at + " is not a folder";
+        if (errno == ELOOP)
+            return FillIn(say(TrNoop("%s is a link; PDF files are saved only in a real folder of your own")), {walked.at});
+        if (errno == ENOTDIR) return FillIn(say(TrNoop("%s is not a folder")), {walked.at});
         return "";
     }
     struct stat info {};
     const bool own = fstat(walked.fd, &info) == 0 && info.st_uid == geteuid();
     close(walked.fd);
-    if (!own) return folder + " belongs to another account; PDF files are saved only in a folder of your own";
+    if (!own)
+        return FillIn(say(TrNoop("%s belongs to another account; PDF files are saved only in a folder of your own")),
+                      {folder});
     return "";
 }
 

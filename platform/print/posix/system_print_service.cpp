@@ -1,6 +1,5 @@
 #include "platform/print/system_print_service.h"
 
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -21,12 +20,15 @@ constexpr int kQueueLimitMs = 2000;
 constexpr int kSendLimitMs = 30000;
 constexpr auto kRecentFor = std::chrono::seconds(3);
 
-// The server's reason goes to stderr (cups_queues.cpp); the parent sees it in the notice.
-bool NotPrinted(const std::string& why) {
-    std::fprintf(stderr, "pintaloo: printing: %s\n", why.c_str());
-    ShowPrintNotice("The picture was not printed", why);
+// The server's reason goes to stderr (cups_queues.cpp); the parent sees ours in the notice.
+bool NotPrinted(const std::function<std::string(SayText say)>& why) {
+    ReportNotPrinted(why);
     SetLastError(ERROR_WRITE_FAULT);
     return false;
+}
+
+bool NotPrinted(const char* english, std::initializer_list<std::string_view> values) {
+    return NotPrinted([&](SayText say) { return FillIn(say(english), values); });
 }
 
 bool NotPrintedForMemory() {
@@ -35,17 +37,22 @@ bool NotPrintedForMemory() {
     return false;
 }
 
-// What the parent is told when a call on the server gave no result.
-std::string Unanswered(NoAnswer why, const std::string& who) {
+// What the parent is told when a call on a printer gave no result.
+const char* UnansweredPrinter(NoAnswer why) {
     switch (why) {
         case NoAnswer::NoThread:
-            return "No thread could be started to reach " + who + " (the computer is short of memory or threads).";
-        case NoAnswer::OutOfMemory: return "There was not enough memory to reach " + who + ".";
+            return TrNoop("No thread could be started to reach the printer %s (the computer is short of memory or threads).");
+        case NoAnswer::OutOfMemory: return TrNoop("There was not enough memory to reach the printer %s.");
         case NoAnswer::TimedOut: break;
     }
-    std::string said = who + " did not answer.";
-    said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
-    return said;
+    return TrNoop("The printer %s did not answer.");
+}
+
+// The same for the print server's list, which only the error output hears of.
+const char* UnansweredServer(NoAnswer why) {
+    return why == NoAnswer::NoThread
+               ? "No thread could be started to reach the print server (the computer is short of memory or threads)."
+               : "There was not enough memory to reach the print server.";
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ std::vector<Printer> SystemPrintService::Printers() {
             if (why == NoAnswer::TimedOut)
                 std::fprintf(stderr, "pintaloo: printing: the print server gave no answer within %d s\n", kListLimitMs / 1000);
             else
-                std::fprintf(stderr, "pintaloo: printing: %s\n", Unanswered(why, "the print server").c_str());
+                std::fprintf(stderr, "pintaloo: printing: %s\n", UnansweredServer(why));
             listed = CupsListing{{}, false};
         }
         recent_ = std::move(listed);
@@ -80,8 +87,8 @@ bool SystemPrintService::Allows(Step step, const std::string& printer) {
     NoAnswer why = NoAnswer::TimedOut;
     std::optional<bool> accepts =
         CallWithDeadline<bool>([printer] { return CupsAccepts(printer); }, kQueueLimitMs, &why);
-    if (!accepts) return NotPrinted(Unanswered(why, "the printer " + printer));
-    if (!*accepts) return NotPrinted("The printer " + printer + " does not take jobs now (it is stopped or refusing them).");
+    if (!accepts) return NotPrinted(UnansweredPrinter(why), {printer});
+    if (!*accepts) return NotPrinted(TrNoop("The printer %s does not take jobs now (it is stopped or refusing them)."), {printer});
     return true;
 }
 
@@ -96,17 +103,20 @@ bool SystemPrintService::Deliver(const Document& document) {
         NoAnswer why = NoAnswer::TimedOut;
         std::optional<bool> sent =
             CallWithDeadline<bool>([job, pdf] { return CupsSend(*job, *pdf); }, kSendLimitMs, &why);
-        if (!sent) return NotPrinted(Unanswered(why, "the printer " + document.printer));
-        if (!*sent) return NotPrinted("The printer " + document.printer + " refused the picture.");
+        if (!sent) return NotPrinted(UnansweredPrinter(why), {document.printer});
+        if (!*sent) return NotPrinted(TrNoop("The printer %s refused the picture."), {document.printer});
         return true;
     }
     const std::string folder = PicturesFolder();
     const std::string path = SaveNewPdf(folder, *pdf, std::time(nullptr));
     if (path.empty()) {
-        const std::string refusal = PdfFolderRefusal(folder);
-        if (!refusal.empty()) return NotPrinted("No PDF file was written: " + refusal + ".");
-        return NotPrinted("The PDF file could not be written in " + folder +
-                          " (the disk may be full, or the folder closed to writing).");
+        if (!PdfFolderRefusal(folder).empty()) {
+            return NotPrinted([&](SayText say) {
+                return FillIn(say(TrNoop("No PDF file was written: %s.")), {PdfFolderRefusal(folder, say)});
+            });
+        }
+        return NotPrinted(TrNoop("The PDF file could not be written in %s (the disk may be full, or the folder closed to writing)."),
+                          {folder});
     }
     return true;
 }

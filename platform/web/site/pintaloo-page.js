@@ -6,6 +6,8 @@
 
 (function () {
   const assets = window.PINTALOO_ASSETS;
+  // The page's texts in the browser's language (pintaloo-texts.js, loaded first).
+  const texts = window.PintalooTexts;
   const SCREEN_W = 1024;
   const SCREEN_H = 768;
   const WORK = "/pintaloo";
@@ -448,7 +450,7 @@
       if (audio) setTimeout(() => audio.close().catch(() => {}), 500);
       document.body.classList.remove("running");
       // An installed app has no reload button: a new tap anywhere starts again.
-      message("Pintaloo has closed. Tap to colour again.");
+      message(texts.text("closed"));
       document.addEventListener("pointerdown", () => location.reload(), { once: true });
     },
     syncOut,
@@ -515,7 +517,7 @@
   }
   function cannotLoad(err) {
     console.error("pintaloo: the program did not load: " + err);
-    message("Pintaloo could not load. Check the connection, then reload the page.");
+    message(texts.text("cannotLoad"));
   }
 
   // ---- the offline cache completed once the program runs and the music has come (sw.js)
@@ -588,7 +590,7 @@
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request("pintaloo", { ifAvailable: true }, (lock) => {
       if (!lock) {
-        message("Pintaloo is already open in another tab.");
+        message(texts.text("alreadyOpen"));
         return undefined;
       }
       start();

@@ -35,6 +35,7 @@ async function launch(options = {}) {
     "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
     `--window-size=${options.width || 1024},${options.height || 768}`,
+    ...(options.args || []),  // the scenario's own, such as --lang=de
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({

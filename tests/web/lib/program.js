@@ -81,8 +81,8 @@ async function screenRgb(page, which = "screen") {
   return Buffer.from(base64, "base64");
 }
 
-// Writes RGB as a PNG through the page's canvas, for a person to look at.
-async function savePng(page, rgb, file) {
+// Writes RGB (the screen, or a part w x h) as a PNG through the page's canvas, for a person to look at.
+async function savePng(page, rgb, file, w = W, h = H) {
   const dataUrl = await page.evaluate((base64, W, H) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const c = document.createElement("canvas");
@@ -97,7 +97,7 @@ async function savePng(page, rgb, file) {
     }
     c.getContext("2d").putImageData(image, 0, 0);
     return c.toDataURL("image/png");
-  }, rgb.toString("base64"), W, H);
+  }, rgb.toString("base64"), w, h);
   fs.writeFileSync(file, Buffer.from(dataUrl.split(",")[1], "base64"));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "music/midi_sequencer.h"
+#include "platform/language.h"
 #include "platform/midi/linux/public.h"
 #include "platform/null/quiet_host.h"
 #include "platform/null/virtual_timer.h"
@@ -19,7 +20,7 @@ int Render(const char* path, const char* out, long seconds) {
     case Verdict::Refused: return 1;
     case Verdict::EndsAtOnce:
         // Nothing to hear.
-        std::fprintf(stderr, "pintaloo-midi: %s not written\n", out);
+        std::fprintf(stderr, Tr("pintaloo-midi: %s not written\n"), out);
         return 1;
     case Verdict::RestartsOften:
     case Verdict::Plays: break;
@@ -32,7 +33,7 @@ int Render(const char* path, const char* out, long seconds) {
     options.clockUs = [&] { return static_cast<std::int64_t>(timer.Ticks()) * 1000; };
     platform::midi::BuiltInSynth synth(options);
     if (!synth.Load()) {
-        std::fprintf(stderr, "pintaloo-midi: no General MIDI SoundFont (%s)\n", platform::midi::BuiltInSynth::FindSoundFont().c_str());
+        std::fprintf(stderr, Tr("pintaloo-midi: no General MIDI SoundFont (%s)\n"), platform::midi::BuiltInSynth::FindSoundFont().c_str());
         return 1;
     }
     platform::midi::TheSystemBackend().UseSynth(&synth);
@@ -58,7 +59,7 @@ int Render(const char* path, const char* out, long seconds) {
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     if (!WriteWave(out, samples, options.sampleRate)) {
-        std::fprintf(stderr, "pintaloo-midi: cannot write %s\n", out);
+        std::fprintf(stderr, Tr("pintaloo-midi: cannot write %s\n"), out);
         return 1;
     }
     std::printf("%s: %ld s, peak %.1f dBFS\n", out, seconds, peak ? 20 * std::log10(peak / 32768.0) : -INFINITY);

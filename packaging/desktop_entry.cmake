@@ -1,0 +1,30 @@
+# The installed desktop entry: resources/pintaloo.desktop with each catalogue's translations merged in
+# by msgfmt --desktop (Name[de]=, GenericName[de]=, Comment[de]=, Keywords[de]= where po/de.po has
+# them). Run as cmake -P with TEMPLATE, PO_DIR and OUT; without catalogues the entry is the template.
+file(GLOB po_files ${PO_DIR}/*.po)
+if(NOT po_files)
+  configure_file(${TEMPLATE} ${OUT} COPYONLY)
+  return()
+endif()
+find_program(MSGFMT msgfmt)
+if(NOT MSGFMT)
+  message(FATAL_ERROR "msgfmt (Debian package gettext) merges po/*.po into the desktop entry: scripts/install-deps.sh installs it")
+endif()
+# msgfmt's bulk mode reads the languages from a LINGUAS file beside the catalogues.
+get_filename_component(out_dir ${OUT} DIRECTORY)
+set(linguas_dir ${out_dir}/desktop-po)
+file(REMOVE_RECURSE ${linguas_dir})
+file(MAKE_DIRECTORY ${linguas_dir})
+set(languages "")
+foreach(po ${po_files})
+  get_filename_component(lang ${po} NAME_WE)
+  file(COPY_FILE ${po} ${linguas_dir}/${lang}.po)
+  string(APPEND languages "${lang}\n")
+endforeach()
+file(WRITE ${linguas_dir}/LINGUAS "${languages}")
+execute_process(COMMAND ${MSGFMT} --desktop --template=${TEMPLATE} -d ${linguas_dir} -o ${OUT}.new
+                RESULT_VARIABLE merged ERROR_VARIABLE why)
+if(NOT merged EQUAL 0)
+  message(FATAL_ERROR "The desktop entry's translations could not be merged: ${why}")
+endif()
+file(RENAME ${OUT}.new ${OUT})
