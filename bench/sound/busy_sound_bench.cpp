@@ -331,18 +331,22 @@ int SongSeconds() {
     return seconds > 0 ? seconds : 30;
 }
 
-void SongUnderLoad(benchmark::State& state, int latencyMs) {
+// The program's output on the private server, or null with the benchmark skipped.
+std::unique_ptr<platform::AudioOut> OpenOutput(benchmark::State& state, int latencyMs) {
     if (!missing.empty()) {
         state.SkipWithError(missing.c_str());
-        return;
+        return nullptr;
     }
+    std::unique_ptr<platform::AudioOut> audio = CreateSdlAudio(latencyMs);
+    if (!audio) state.SkipWithError("the audio output did not open on the private server");
+    return audio;
+}
+
+void SongUnderLoad(benchmark::State& state, int latencyMs) {
     for (auto _ : state) {
+        std::unique_ptr<platform::AudioOut> audio = OpenOutput(state, latencyMs);
+        if (!audio) return;
         BusyCores load;
-        std::unique_ptr<platform::AudioOut> audio = CreateSdlAudio(latencyMs);
-        if (!audio) {
-            state.SkipWithError("the audio output did not open on the private server");
-            return;
-        }
         // As in the program: the built-in synthesizer loads and renders into the output.
         platform::core::AnnounceAudioOutput(audio.get());
         MidiSequencer sequencer;
@@ -411,18 +415,11 @@ public:
 // Taps while the music plays (`asleep` 0), or each after the output has rested in the silence
 // (`asleep` 1: the output stops pulling after 2 s and the stream restarts with the tap).
 void TapUnderLoad(benchmark::State& state, int latencyMs, bool asleep) {
-    if (!missing.empty()) {
-        state.SkipWithError(missing.c_str());
-        return;
-    }
     const std::vector<std::uint8_t> click = ClickWave();
     for (auto _ : state) {
+        std::unique_ptr<platform::AudioOut> audio = OpenOutput(state, latencyMs);
+        if (!audio) return;
         BusyCores load;
-        std::unique_ptr<platform::AudioOut> audio = CreateSdlAudio(latencyMs);
-        if (!audio) {
-            state.SkipWithError("the audio output did not open on the private server");
-            return;
-        }
         Playing music;
         if (!asleep) audio->SetRenderer(&music);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
