@@ -59,6 +59,12 @@ deb: deb-deps
 clean:
 	@rm -rf $(BUILD)
 
+# The contact sheet of every language's title strip and About picture (resgen draws it with the
+# pictures), into docs/ where the closing notes show it.
+.PHONY: languages-contact
+languages-contact: product
+	@cp $(BUILD)/languages-contact.png docs/languages-contact.png
+
 # The browser build: build-web/site/, a static site. `make serve-web` shows it on 127.0.0.1:8080.
 .PHONY: web-deps web serve-web
 web-deps:

@@ -13,7 +13,7 @@ run=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core gettext
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev
-  libcups2-dev libcairo2-dev librsvg2-dev libgdk-pixbuf-2.0-dev libx11-dev
+  libcups2-dev libcairo2-dev librsvg2-dev libgdk-pixbuf-2.0-dev libx11-dev zlib1g-dev
   libegl1 libgl1
 )
 test=(

@@ -11,7 +11,7 @@ set -euo pipefail
 for_tests=0
 [ "${1:-}" != --for-tests ] || for_tests=1
 here="$(cd "$(dirname "$0")/.." && pwd)"
-packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev poppler-utils gettext
+packages=(emscripten node-acorn chromium timgm6mb-soundfont librsvg2-dev libcairo2-dev fonts-dejavu-core libstb-dev poppler-utils gettext zlib1g-dev
           cmake ninja-build pkg-config build-essential python3)
 missing=()
 for p in "${packages[@]}"; do

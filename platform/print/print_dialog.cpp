@@ -239,10 +239,10 @@ bool RunPrintDialog(HWND ownerHandle, DialogChoice& choice) {
                                 platform::kScreenHeight, owner, nullptr, nullptr, nullptr);
     core::Window* window = core::FindWindow(hwnd);
     if (window == nullptr) return false;
-    state.title = BoldFont(-48);
-    state.big = BoldFont(-32);
-    state.caption = BoldFont(-24);
-    state.hint = BoldFont(-16);
+    state.title = BoldFont(kTitleFont);
+    state.big = BoldFont(kBigFont);
+    state.caption = BoldFont(kCaptionFont);
+    state.hint = BoldFont(kHintFont);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     const core::ModalEnd end = core::RunModalLoop(hwnd, owner);
     const bool print = end.ended && end.result == IDOK;

@@ -1,4 +1,5 @@
-// Where the print dialog's parts lie on its 1024 x 768 window.
+// Where the print dialog's and the print notice's parts lie on their 1024 x 768 windows, and their
+// fonts' heights (all bold).
 #pragma once
 #include "platform/types.h"
 
@@ -21,6 +22,16 @@ constexpr RECT kPortrait{524, 508, 844, 578};
 constexpr RECT kPrint{180, 604, 500, 694};
 constexpr RECT kCancel{524, 604, 844, 694};
 constexpr int kHintY = 702;
+
+// The notice: its reason's lines from kReasonTop down, and its OK button.
+constexpr RECT kOk{352, 604, 672, 694};
+constexpr int kReasonTop = 200;
+constexpr int kReasonLineHeight = 40;
+
+// The dialog's title and buttons, list rows and toggles, captions, and both screens' hints.
+constexpr int kTitleFont = -48, kBigFont = -32, kCaptionFont = -24, kHintFont = -16;
+// The notice's title and OK, and its reason.
+constexpr int kNoticeTitleFont = -40, kReasonFont = -26;
 
 // The rectangle of visible row n (0 at the top of the list).
 constexpr RECT Row(int n) {

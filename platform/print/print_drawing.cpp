@@ -30,4 +30,32 @@ void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, 
     Text(hdc, font, colour, text, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2);
 }
 
+std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (Extent(hdc, font, joined).cx <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        while (Extent(hdc, font, word).cx > width && word.size() > 1) {
+            std::size_t n = word.size() - 1;
+            while (n > 1 && Extent(hdc, font, word.substr(0, n)).cx > width) --n;
+            lines.push_back(word.substr(0, n));
+            word = word.substr(n);
+        }
+        line = word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace platform::print::drawing

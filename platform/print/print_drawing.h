@@ -1,6 +1,7 @@
 // What the print screens share: the program's colours and a few drawing steps over the GDI calls.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -26,5 +27,7 @@ void Fill(HDC hdc, const RECT& r, COLORREF colour);
 void Text(HDC hdc, HFONT font, COLORREF colour, const std::string& text, int x, int y);
 SIZE Extent(HDC hdc, HFONT font, const std::string& text);
 void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, const RECT& r);
+// Words to lines that fit the width; a word longer than a line (a folder's path) is cut where it must be.
+std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width);
 
 }  // namespace platform::print::drawing

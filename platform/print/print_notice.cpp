@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <vector>
 
 #include "platform/window/public.h"
 #include "platform/gdi.h"
@@ -18,9 +17,6 @@ using namespace drawing;
 constexpr const char* kClassName = "#printnotice";
 // The title of every notice.
 constexpr const char* kNotPrinted = TrNoop("The picture was not printed");
-constexpr RECT kOk{352, 604, 672, 694};
-constexpr int kReasonTop = 200;
-constexpr int kLineHeight = 40;
 
 struct NoticeState {
     std::string title;
@@ -29,35 +25,6 @@ struct NoticeState {
     HFONT text = nullptr;
     HFONT hint = nullptr;
 };
-
-// Words to lines that fit the panel; a word longer than a line (a folder's path) is cut where it must be.
-std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(at, end - at);
-        at = end + 1;
-        const std::string joined = line.empty() ? word : line + " " + word;
-        if (Extent(hdc, font, joined).cx <= width) {
-            line = joined;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-        while (Extent(hdc, font, word).cx > width && word.size() > 1) {
-            std::size_t n = word.size() - 1;
-            while (n > 1 && Extent(hdc, font, word.substr(0, n)).cx > width) --n;
-            lines.push_back(word.substr(0, n));
-            word = word.substr(n);
-        }
-        line = word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 void Paint(HWND hwnd, const NoticeState& state) {
     PAINTSTRUCT ps;
@@ -74,9 +41,9 @@ void Paint(HWND hwnd, const NoticeState& state) {
     CentredText(hdc, state.big, kInk, state.title, RECT{kPanel.left, kTitleY, kPanel.right, kTitleY + 56});
     int y = kReasonTop;
     for (const std::string& line : Wrapped(hdc, state.text, state.reason, kListRight - kListLeft)) {
-        if (y + kLineHeight > kOk.top - 20) break;
-        CentredText(hdc, state.text, kInk, line, RECT{kListLeft, y, kListRight, y + kLineHeight});
-        y += kLineHeight;
+        if (y + kReasonLineHeight > kOk.top - 20) break;
+        CentredText(hdc, state.text, kInk, line, RECT{kListLeft, y, kListRight, y + kReasonLineHeight});
+        y += kReasonLineHeight;
     }
     Fill(hdc, kOk, kGreenEdge);
     Fill(hdc, RECT{kOk.left + 5, kOk.top + 5, kOk.right - 5, kOk.bottom - 5}, kGreen);
@@ -133,7 +100,7 @@ void ShowNotice(const std::string& title, const std::string& reason) {
             if (IsWindow(hwnd)) DestroyWindow(hwnd);
         }
     } closer{hwnd};
-    NoticeState state{title, reason, BoldFont(-40), BoldFont(-26), BoldFont(-16)};
+    NoticeState state{title, reason, BoldFont(kNoticeTitleFont), BoldFont(kReasonFont), BoldFont(kHintFont)};
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     core::RunModalLoop(hwnd, owner);

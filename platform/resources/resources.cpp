@@ -2,12 +2,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/public.h"
 #include "platform/language/public.h"
+#include "platform/resources/picture_patch.h"
 #include "platform/resources/resource_store.h"
 #include "platform/error.h"
+#include "platform/language.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -75,6 +78,18 @@ const EmbeddedResource* EntryOf(const void* handle) {
     const auto* entry = static_cast<const EmbeddedResource*>(handle);
     if (table.entries == nullptr || entry < table.entries || entry >= table.entries + table.count) return nullptr;
     return entry;
+}
+
+// A picture with text in the language's words: its patch ("Titles@de") over the English picture.
+// A language without one, or a patch that cannot be read, leaves the English picture.
+void Translate(LPCSTR name, platform::core::DecodedImage& image) {
+    const char* language = ProgramLanguage();
+    if (IS_INTRESOURCE(name) || std::strcmp(language, "en") == 0) return;
+    const std::string patchName = std::string(name) + "@" + language;
+    const DWORD lastError = GetLastError();
+    const EmbeddedResource* patch = platform::core::FindEmbeddedResource(patchName.c_str(), "PATCH");
+    SetLastError(lastError);  // a picture without a patch is no failure
+    if (patch != nullptr) platform::core::ApplyPicturePatch(patch->data, patch->size, image);
 }
 
 struct ModuleTag {
@@ -156,6 +171,7 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
+    Translate(name, image);
     HBITMAP__* bitmap = platform::core::NewBitmap(image.width, image.height);
     if (bitmap == nullptr) return nullptr;
     for (std::size_t i = 0; i < image.pixels.size(); ++i) bitmap->surface.pixels[i] = image.pixels[i] & 0x00FFFFFFu;

@@ -57,15 +57,22 @@ lang_compare() {
     local language=$1 what=$2 image=$3 band=${4:-0}
     local reference="$LANG_SCREENS/$language-$what.png"
     cp "$image" "$RW_ART/$language-$what.png"
+    if [ -z "${PINTALOO_UPDATE_LANGUAGE_SCREENS:-}" ] && [ ! -f "$reference" ]; then
+        LANG_PENDING+=("no reference $language-$what.png yet in $LANG_SCREENS (the crop is in $RW_ART;" \
+                       "PINTALOO_UPDATE_LANGUAGE_SCREENS=1 makes it the reference)")
+        return 0
+    fi
+    # Another language's screen that is still the English one was not translated (a catalogue or a
+    # picture missing from the build), whatever its reference says; nor is it made a reference.
+    local english="$LANG_SCREENS/en-$what.png"
+    if [ "$language" != en ] && [ -f "$english" ] && $RW_CHECK matches "$image" "$english" >/dev/null 2>&1; then
+        rw_soft_fail "$what: the English screen, not the $language one (the crop: $RW_ART/$language-$what.png)"
+        return 0
+    fi
     if [ -n "${PINTALOO_UPDATE_LANGUAGE_SCREENS:-}" ]; then
         mkdir -p "$LANG_SCREENS"
         cp "$image" "$reference"
         echo "updated: $reference"
-        return 0
-    fi
-    if [ ! -f "$reference" ]; then
-        LANG_PENDING+=("no reference $language-$what.png yet in $LANG_SCREENS (the crop is in $RW_ART;" \
-                       "PINTALOO_UPDATE_LANGUAGE_SCREENS=1 makes it the reference)")
         return 0
     fi
     rw_soft "$what: not as the $language reference (the crop: $RW_ART/$language-$what.png)" \

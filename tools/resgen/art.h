@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/resgen/image.h"
 #include "tools/resgen/resource_set.h"
@@ -26,13 +27,28 @@ struct Backdrops {
     Image intro;   // 460 x 468
     Image about;   // 360 x 360
     Image ending;  // 1024 x 768
+    Image titles;  // the English title strip, which each language's own is compared with
 };
+
+// The title strip: 52 cells of 196 x 48, stacked; cells 0 to 25 name the pages.
+constexpr int kTitleCellWidth = 196, kTitleCellHeight = 48, kTitleCells = 52, kTitledCells = 26;
+
+// The 26 page names of titles.txt, by cell; empty (after a message) when the file is not sound.
+std::optional<std::vector<std::string>> ReadTitleNames(const ArtSources& src);
+// One title cell: the label (title.svg's NAME, text or tspans) at a size over the frame behind it.
+std::optional<Image> RenderTitleCell(const ArtSources& src, const Image& backdrop, const std::string& nameMarkup,
+                                     int size);
+// The part of the frame a title cell is shown over.
+Image TitleBackdrop(const Backdrops& backdrops);
 
 bool AddScreens(const ArtSources& src, ResourceSet& out, Image& contact, const std::string& iconPngPath,
                 Backdrops& backdrops);
-bool AddTitles(const ArtSources& src, ResourceSet& out, Image& contact, const Backdrops& backdrops);
+bool AddTitles(const ArtSources& src, ResourceSet& out, Image& contact, Backdrops& backdrops);
 bool AddButtons(const ArtSources& src, ResourceSet& out, Image& contact, const Backdrops& backdrops);
 bool AddSwatches(const ArtSources& src, ResourceSet& out, Image& contact, const Backdrops& backdrops);
+
+// Flattens a picture with alpha onto an opaque backdrop colour.
+Image Opaque(const Image& picture, Rgba backdrop);
 
 // Lays the pictures out on a contact sheet as they are made.
 void AddToContact(Image& contact, const Image& picture);

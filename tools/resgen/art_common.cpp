@@ -23,6 +23,13 @@ std::optional<Image> RenderArt(const ArtSources& src, const std::string& file, i
     return RenderSvg(*text, w, h, file);
 }
 
+Image Opaque(const Image& picture, Rgba backdrop) {
+    Image out(picture.width, picture.height, backdrop);
+    BlendOver(out, picture);
+    for (Rgba& p : out.pixels) p.a = 255;
+    return out;
+}
+
 std::string HexColour(int r, int g, int b) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", r & 0xFF, g & 0xFF, b & 0xFF);

@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kCursorHotX = 2, kCursorHotY = 29;  // the tip of the brush
 
-// Flattens a picture with alpha onto an opaque backdrop colour.
-Image Opaque(const Image& picture, Rgba backdrop) {
-    Image out(picture.width, picture.height, backdrop);
-    BlendOver(out, picture);
-    for (Rgba& p : out.pixels) p.a = 255;
-    return out;
-}
-
 bool AddBitmap(ResourceSet& out, Image& contact, const std::string& name, const Image& picture) {
     out.addNamed("BITMAP", name, EncodeBmp24(picture));
     AddToContact(contact, picture);
@@ -77,38 +69,55 @@ bool AddScreens(const ArtSources& src, ResourceSet& out, Image& contact, const s
     return WritePng(iconPngPath, *iconLarge);
 }
 
-bool AddTitles(const ArtSources& src, ResourceSet& out, Image& contact, const Backdrops& backdrops) {
+std::optional<std::vector<std::string>> ReadTitleNames(const ArtSources& src) {
     std::ifstream list(src.pagesDir + "/titles.txt");
     if (!list) {
         std::fprintf(stderr, "resgen: cannot read %s/titles.txt\n", src.pagesDir.c_str());
-        return false;
+        return std::nullopt;
     }
     std::vector<std::string> names;
     for (std::string line; std::getline(list, line);)
         if (!line.empty() && line[0] != '#') names.push_back(line);
-    if (names.size() != 26) {
+    if (names.size() != kTitledCells) {
         std::fprintf(stderr, "resgen: titles.txt names %zu pages, not 26\n", names.size());
-        return false;
+        return std::nullopt;
     }
-    constexpr int kCellWidth = 196, kCellHeight = 48, kCells = 52;
+    return names;
+}
+
+Image TitleBackdrop(const Backdrops& backdrops) {
     // the strip is shown at (414, 701) on the bottom band; a blank cell shows the frame itself
-    const Image backdrop = backdrops.frame.crop(414, 701, kCellWidth, kCellHeight);
-    Image titles(kCellWidth, kCellHeight * kCells);
-    for (int cell = 0; cell < kCells; ++cell) titles.paste(backdrop, 0, cell * kCellHeight);
-    for (int cell = 0; cell < 26; ++cell) {
-        const std::string& name = names[cell];
-        const std::string size = name.size() <= 7 ? "30" : name.size() <= 9 ? "25" : "20";
-        auto label = RenderArt(src, "title.svg", kCellWidth, kCellHeight, "NAME=" + name + ";SIZE=" + size +
-                                                                            ";BACKDROP=none");
-        if (!label) return false;
-        Image cellImage = backdrop;
-        BlendOver(cellImage, *label);
-        for (Rgba& p : cellImage.pixels) p.a = 255;
-        titles.paste(cellImage, 0, cell * kCellHeight);
+    return backdrops.frame.crop(414, 701, kTitleCellWidth, kTitleCellHeight);
+}
+
+std::optional<Image> RenderTitleCell(const ArtSources& src, const Image& backdrop, const std::string& nameMarkup,
+                                     int size) {
+    auto label = RenderArt(src, "title.svg", kTitleCellWidth, kTitleCellHeight,
+                           "NAME=" + nameMarkup + ";SIZE=" + std::to_string(size) + ";BACKDROP=none");
+    if (!label) return std::nullopt;
+    Image cell = backdrop;
+    BlendOver(cell, *label);
+    for (Rgba& p : cell.pixels) p.a = 255;
+    return cell;
+}
+
+bool AddTitles(const ArtSources& src, ResourceSet& out, Image& contact, Backdrops& backdrops) {
+    const auto names = ReadTitleNames(src);
+    if (!names) return false;
+    const Image backdrop = TitleBackdrop(backdrops);
+    Image titles(kTitleCellWidth, kTitleCellHeight * kTitleCells);
+    for (int cell = 0; cell < kTitleCells; ++cell) titles.paste(backdrop, 0, cell * kTitleCellHeight);
+    for (int cell = 0; cell < kTitledCells; ++cell) {
+        const std::string& name = (*names)[cell];
+        const int size = name.size() <= 7 ? 30 : name.size() <= 9 ? 25 : 20;
+        auto cellImage = RenderTitleCell(src, backdrop, name, size);
+        if (!cellImage) return false;
+        titles.paste(*cellImage, 0, cell * kTitleCellHeight);
     }
     out.addNamed("BITMAP", "Titles", EncodeBmp24(titles));
-    AddToContact(contact, titles.crop(0, 0, kCellWidth, kCellHeight * 13));
-    AddToContact(contact, titles.crop(0, kCellHeight * 13, kCellWidth, kCellHeight * 13));
+    AddToContact(contact, titles.crop(0, 0, kTitleCellWidth, kTitleCellHeight * 13));
+    AddToContact(contact, titles.crop(0, kTitleCellHeight * 13, kTitleCellWidth, kTitleCellHeight * 13));
+    backdrops.titles = std::move(titles);
     return true;
 }
 

@@ -103,9 +103,13 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     return ok;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+    std::vector<std::uint8_t> bytes;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return bytes;
+    }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -119,10 +123,23 @@ bool WritePng(const std::string& path, const Image& image) {
         }
     }
     cairo_surface_mark_dirty(surface);
-    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    auto append = [](void* closure, const unsigned char* chunk, unsigned int length) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+        out->insert(out->end(), chunk, chunk + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) bytes.clear();
     cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
-    return ok;
+    return bytes;
+}
+
+bool WritePng(const std::string& path, const Image& image) {
+    const std::vector<std::uint8_t> bytes = EncodePng(image);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "resgen: cannot encode %s\n", path.c_str());
+        return false;
+    }
+    return WriteFile(path, bytes);
 }
 
 }  // namespace resgen

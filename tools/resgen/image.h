@@ -33,6 +33,8 @@ std::vector<std::uint8_t> EncodeBmp32(const Image& image);
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool WritePng(const std::string& path, const Image& image);
+// A complete PNG file with alpha; empty when it cannot be made.
+std::vector<std::uint8_t> EncodePng(const Image& image);
 
 void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t value);
 void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value);

@@ -1,5 +1,6 @@
 // Generates the program's embedded resources and its pristine data (pages and song).
 //   pintaloo_resgen embed ART_DIR PAGES_DIR OUT_DIR ICON_PNG CONTACT_PNG [CATALOGUE.mo...]
+//     (with catalogues, also languages-contact.png beside CONTACT_PNG)
 //   pintaloo_resgen data PAGES_DIR DATA_DIR CONTACT_PNG
 //   pintaloo_resgen icons ART_DIR ICON_DIR
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "tools/resgen/sounds.h"
 #include "tools/resgen/strings_table.h"
 #include "tools/resgen/svg_render.h"
+#include "tools/resgen/translated_art.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ int Embed(const std::string& artDir, const std::string& pagesDir, const std::str
     if (!AddTitles(src, resources, contact, backdrops)) return 1;
     if (!AddButtons(src, resources, contact, backdrops)) return 1;
     if (!AddSwatches(src, resources, contact, backdrops)) return 1;
+    // Beside the resources' own contact sheet, the languages' title strips and About pictures.
+    const std::string languagesContact =
+        catalogues->empty() ? "" : (std::filesystem::path(contactPng).parent_path() / "languages-contact.png").string();
+    if (!AddTranslatedPictures(src, *catalogues, backdrops, resources, languagesContact)) return 1;
     for (int number = 1; number <= sounds::kCount; ++number) resources.addNumbered("WAVE", number, MakeSound(number));
     resources.addNamed("WAVE", "CLEARWAVE", MakeSound(sounds::kClear));
     for (const StringEntry& s : kStrings)

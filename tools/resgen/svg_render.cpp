@@ -76,6 +76,17 @@ std::string Substitute(std::string text, const std::string& key, const std::stri
     return text;
 }
 
+std::string EscapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 void BlendOver(Image& dst, const Image& src, int x, int y) {
     for (int row = 0; row < src.height; ++row)
         for (int col = 0; col < src.width; ++col) {

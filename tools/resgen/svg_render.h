@@ -16,6 +16,9 @@ std::optional<std::string> ReadText(const std::string& path);
 // Replaces every "{{key}}" in text.
 std::string Substitute(std::string text, const std::string& key, const std::string& value);
 
+// The text with &, < and > written as XML entities, to stand inside an element.
+std::string EscapeXml(const std::string& text);
+
 // Composites over: src onto dst, both straight alpha.
 void BlendOver(Image& dst, const Image& src, int x = 0, int y = 0);
 

@@ -10,7 +10,8 @@ const fs = require("fs");
 const path = require("path");
 const P = require("../lib/program.js");
 
-const REFERENCES = path.join(__dirname, "..", "..", "realwindow", "language");
+// REALWINDOW_LANGUAGE_SCREENS names another folder of them, as for the real-window scenarios.
+const REFERENCES = process.env.REALWINDOW_LANGUAGE_SCREENS || path.join(__dirname, "..", "..", "realwindow", "language");
 const PAGES = 26;
 const TITLE = { x: 414, y: 701, w: 196, h: 48 };
 const ABOUT = { x: 332, y: 204, w: 360, h: 360 };
@@ -62,15 +63,8 @@ async function readReference(page, file) {
   return { width: decoded.width, height: decoded.height, rgb: Buffer.from(decoded.rgb, "base64") };
 }
 
-// The crop (w wide, a stack of bands `band` high) against the first rows of the reference
-// LANGUAGE-WHAT.png; a language whose reference is not made yet is noted in `pending`.
-async function expectReference(page, opts, language, what, image, w, band, pending) {
-  const name = `${language}-${what}.png`;
-  const reference = await readReference(page, path.join(REFERENCES, name));
-  if (!reference) {
-    pending.push(`no reference ${name} yet in ${REFERENCES}`);
-    return;
-  }
+// How many pixels of the crop (w wide) differ from the first rows of the reference, and the first.
+function compare(image, w, reference, name) {
   const h = image.length / 3 / w;
   if (reference.width !== w || reference.height < h) throw new Error(`${name} is ${reference.width} x ${reference.height}, the crop ${w} x ${h}`);
   let differ = 0, first = -1;
@@ -80,12 +74,29 @@ async function expectReference(page, opts, language, what, image, w, band, pendi
       ++differ;
     }
   }
-  if (differ) {
+  return { differ, x: first % w, y: Math.floor(first / w), h };
+}
+
+// The crop (w wide, a stack of bands `band` high) against the first rows of the reference
+// LANGUAGE-WHAT.png; a language whose reference is not made yet is noted in `pending`. Another
+// language's crop that is the English one was not translated, whatever its reference says.
+async function expectReference(page, opts, language, what, image, w, band, pending) {
+  const name = `${language}-${what}.png`;
+  const reference = await readReference(page, path.join(REFERENCES, name));
+  if (!reference) {
+    pending.push(`no reference ${name} yet in ${REFERENCES}`);
+    return;
+  }
+  const english = language === "en" ? null : await readReference(page, path.join(REFERENCES, `en-${what}.png`));
+  if (english && compare(image, w, english, `en-${what}.png`).differ === 0) {
+    throw new Error(`${what}: the English screen, not the ${language} one`);
+  }
+  const found = compare(image, w, reference, name);
+  if (found.differ) {
     const file = path.join(opts.artifacts, `browser-${name}`);
-    await P.savePng(page, image, file, w, h);
-    const x = first % w, y = Math.floor(first / w);
-    throw new Error(`${what}: ${differ} pixels differ from ${name}, the first at (${x}, ${y})` +
-                    (band ? ` (page ${Math.floor(y / band) + 1})` : "") + `; the browser's crop is ${file}`);
+    await P.savePng(page, image, file, w, found.h);
+    throw new Error(`${what}: ${found.differ} pixels differ from ${name}, the first at (${found.x}, ${found.y})` +
+                    (band ? ` (page ${Math.floor(found.y / band) + 1})` : "") + `; the browser's crop is ${file}`);
   }
 }
 
