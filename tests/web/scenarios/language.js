@@ -51,6 +51,7 @@ async function visit(opts, lib, lang, texts) {
       screen: document.getElementById("screen").getAttribute("aria-label"),
       closed: window.PintalooTexts.text("closed"),
       translated: Object.keys(window.PINTALOO_TRANSLATIONS || {}),
+      german: (window.PINTALOO_TRANSLATIONS || {}).de || {},
       program: (() => {
         const heap = Module.HEAPU8;
         let code = "";
@@ -106,7 +107,11 @@ module.exports = {
     const got = await visit(opts, lib, "de");
     if (got.program !== programLanguage("de")) throw new Error(`with --lang=de the program speaks ${got.program}`);
     if (got.translated.includes("de")) {
-      if (got.lang !== "de") throw new Error(`the site has German, but the page's lang is ${got.lang}`);
+      // Each text in German where the site's catalogue has it.
+      const german = Object.fromEntries(Object.entries(ENGLISH).map(([key, text]) => [key, got.german[text] || text]));
+      expect(got, { lang: "de", ...german }, "the site with German");
+      if (Object.values(german).some((text, i) => text === Object.values(ENGLISH)[i]))
+        throw new Error(`the site's German lacks some of the page's texts: ${JSON.stringify(german)}`);
     } else {
       expect(got, { lang: "en", ...ENGLISH }, "a site without German");
     }
