@@ -19,6 +19,8 @@ cleanup() {
 trap cleanup EXIT
 
 needs_display=(bench_present bench_fullscreen)
+# bench_busy_sound loads every core for its own figures: once is enough, and kinder to the machine.
+run_once=(bench_busy_sound)
 display=""
 if command -v Xvfb >/dev/null; then
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
@@ -41,8 +43,10 @@ while IFS= read -r program; do
         fi
         env=(DISPLAY="$display" SDL_AUDIODRIVER=dummy)
     fi
+    reps=$repetitions
+    [[ " ${run_once[*]} " == *" $name "* ]] && reps=1
     echo "running $name" >&2
-    env "${env[@]}" "$program" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    env "${env[@]}" "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
         --benchmark_out="$scratch/$name.json" --benchmark_out_format=json >"$scratch/$name.log" 2>&1 ||
         { echo "$name failed:" >&2; tail -n 5 "$scratch/$name.log" >&2; status=1; }
 done < <(find "$build" -maxdepth 3 -type f -executable -name 'bench_*' | sort)

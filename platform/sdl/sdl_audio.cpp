@@ -10,10 +10,14 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 #endif
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 
@@ -21,8 +25,10 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
-// 512 frames are 11.6 ms at 44100 Hz: a click reaches the speaker within two periods (about
-// 23 ms), while the period stays long enough for the music synthesizer to render without gaps.
+// 512 frames are 11.6 ms at 44100 Hz: on plain ALSA a click reaches the speaker within two periods
+// (about 23 ms), while the period stays long enough for the music synthesizer to render without
+// gaps. A sound server keeps the latency the stream asks of it (kSoundServerLatencyMs) on top of
+// the period the click waits for.
 constexpr int kBufferFrames = 512;
 // The effects take turns on a few channels: a sound that stops or is replaced fades out over 8 ms
 // on its own channel (a halted channel would end with a step, a click) while the next one starts on
@@ -216,19 +222,25 @@ private:
 
 }  // namespace
 
-std::unique_ptr<platform::AudioOut> CreateSdlAudio() {
+std::unique_ptr<platform::AudioOut> CreateSdlAudio(int serverLatencyMs) {
 #ifdef PINTALOO_WITH_ALSA
     // A machine without a sound card runs silently; ALSA's own complaints would only worry a parent
     // who started the program from a terminal.
     snd_lib_error_set_handler(IgnoreAlsaError);
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return nullptr;
-    }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+    // libpulse takes the latency a new stream asks for from the environment (SDL has no setting of
+    // its own for it); set only while the device opens, so that programs started later do not
+    // inherit it. Plain ALSA and SDL's PipeWire driver do not read it.
+    const bool askServer = serverLatencyMs > 0 && !std::getenv("PULSE_LATENCY_MSEC");
+    if (askServer) setenv("PULSE_LATENCY_MSEC", std::to_string(serverLatencyMs).c_str(), 1);
+    const bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (opened && Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (askServer) unsetenv("PULSE_LATENCY_MSEC");
         return nullptr;
     }
+    if (askServer) unsetenv("PULSE_LATENCY_MSEC");
+    if (!opened) return nullptr;
     // Keeps the effect channels out of any later Mix_PlayChannel(-1, ...).
     Mix_AllocateChannels(kEffectChannels);
     Mix_ReserveChannels(kEffectChannels);

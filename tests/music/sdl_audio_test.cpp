@@ -74,6 +74,28 @@ TEST(SdlAudioOpenTest, RefusedDeviceGivesNoAudio) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// The latency asked of a sound server is set only while the device opens: the programs started
+// later must not inherit it, and a user's own setting is neither replaced nor removed.
+TEST(SdlAudioOpenTest, ServerLatencyLeavesTheEnvironmentAsItWas) {
+    struct Case {
+        const char* driver;
+        const char* users;  // PULSE_LATENCY_MSEC before, or null
+    };
+    for (const Case& c : {Case{"dummy", nullptr}, Case{"dummy", "80"}, Case{"no_such_driver", nullptr},
+                          Case{"no_such_driver", "80"}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.users ? " with the user's 80" : ""));
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.users) setenv("PULSE_LATENCY_MSEC", c.users, 1);
+        else unsetenv("PULSE_LATENCY_MSEC");
+        std::unique_ptr<platform::AudioOut> audio = CreateSdlAudio();
+        EXPECT_EQ(audio != nullptr, std::string(c.driver) == "dummy");
+        const char* after = std::getenv("PULSE_LATENCY_MSEC");
+        if (c.users) EXPECT_STREQ(after, c.users);
+        else EXPECT_EQ(after, nullptr);
+    }
+    unsetenv("PULSE_LATENCY_MSEC");
+}
+
 TEST_F(SdlAudioTest, OpensTheSharedFormat) {
     int rate = 0;
     Uint16 format = 0;

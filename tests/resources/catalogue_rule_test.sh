@@ -44,7 +44,7 @@ if out=$(build bad "$fixtures/bad"); then
   echo "FAIL: a catalogue whose translation drops a placeholder was compiled"; failed=1
 else
   check "the refusal names the file and the fault" \
-    'grep -q "bad/de.po" <<<"$out" && grep -q "format specifications" <<<"$out"'
+    'grep -q "bad/de.po" <<<"$out" && grep -q "number of format" <<<"$out" && grep -q "does not match" <<<"$out"'
 fi
 
 mkdir -p "$work/none-po"
