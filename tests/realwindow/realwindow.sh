@@ -85,6 +85,10 @@ rw_setup() {
     rw_require_tools
     RW_NAME=$1
     RW_SCREEN=${2:-1024x768}
+    # English, whatever the caller's session speaks: the reference screens are English (Wine takes
+    # the Windows UI language from LANG too). A language scenario sets its own after this.
+    unset LANGUAGE LC_ALL LC_MESSAGES LOCPATH
+    export LANG=C.UTF-8
     RW_ART="${REALWINDOW_ARTIFACTS:-$PWD/test-artifacts/realwindow}/$RW_NAME"
     rm -rf "$RW_ART"
     mkdir -p "$RW_ART"

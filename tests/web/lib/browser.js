@@ -37,6 +37,10 @@ async function launch(options = {}) {
     `--window-size=${options.width || 1024},${options.height || 768}`,
     ...(options.args || []),  // the scenario's own, such as --lang=de
   ];
+  // English unless the scenario names a language: without these Chromium takes the session's
+  // (LANGUAGE, LANG), and the English reference screens would show German on a German machine.
+  if (!args.some((arg) => arg.startsWith("--lang="))) args.push("--lang=en");
+  if (!args.some((arg) => arg.startsWith("--accept-lang="))) args.push("--accept-lang=en");
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath, args, headless: true, userDataDir: profile,
