@@ -8,6 +8,7 @@
 #include "platform/language.h"
 #include "platform/print/print_dialog_layout.h"
 #include "platform/print/print_drawing.h"
+#include "platform/print/print_note.h"
 
 namespace platform::print {
 namespace {
@@ -26,7 +27,13 @@ struct DialogState {
     HFONT big = nullptr;
     HFONT caption = nullptr;
     HFONT hint = nullptr;
+    int buttonsShortenedBy = 0;  // as last drawn: the room the note's lines past its first took
 };
+
+// Print and Cancel lose height at the bottom for the note's lines past its first.
+RECT Button(const RECT& r, const DialogState& state) {
+    return RECT{r.left, r.top, r.right, r.bottom - state.buttonsShortenedBy};
+}
 
 // A face with a dark edge and a lighter top band, like the program's buttons.
 void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
@@ -41,17 +48,6 @@ void Face(HDC hdc, const RECT& r, COLORREF edge, COLORREF face, int edgeWidth) {
 
 void RightText(HDC hdc, HFONT font, const std::string& text, int y) {
     Text(hdc, font, kInk, text, kListRight - Extent(hdc, font, text).cx, y);
-}
-
-// Cuts a label that would run past the row, so a long printer description stays inside it.
-std::string Fitted(HDC hdc, HFONT font, std::string label, int width) {
-    if (Extent(hdc, font, label).cx <= width) return label;
-    while (!label.empty() && Extent(hdc, font, label + "...").cx > width) {
-        // A whole letter at a time: a translation or a printer's description may be UTF-8.
-        while (label.size() > 1 && (static_cast<unsigned char>(label.back()) & 0xC0) == 0x80) label.pop_back();
-        label.pop_back();
-    }
-    return label + "...";
 }
 
 void DrawBackground(HDC hdc) {
@@ -116,13 +112,23 @@ void Paint(HWND hwnd, DialogState& state) {
     Text(hdc, state.caption, kInk, Tr("Paper:"), kListLeft, kPaperCaptionY);
     DrawToggle(hdc, state, kLandscape, Tr("Landscape"), state.choice->landscape);
     DrawToggle(hdc, state, kPortrait, Tr("Portrait"), !state.choice->landscape);
-    DrawButton(hdc, state, kPrint, Tr("Print"), kGreenEdge, kGreen, state.pressed == Part::Print);
-    DrawButton(hdc, state, kCancel, Tr("Cancel"), kRedEdge, kRed, state.pressed == Part::Cancel);
-    const std::vector<std::string>& notes = state.choice->notes;
+    // The note's last line stands in the band under the buttons; a longer note's other lines stand
+    // above it, where the buttons give up height for them, down to a list row's height.
+    const std::vector<DialogNote>& notes = state.choice->notes;
     const int selected = state.choice->selected;
-    if (selected < static_cast<int>(notes.size())) {
-        CentredText(hdc, state.hint, kInk, Fitted(hdc, state.hint, notes[selected], kListRight - kListLeft),
-                    RECT{kPanel.left, kHintY, kPanel.right, kHintY + 20});
+    const int lineHeight = Extent(hdc, state.hint, "Ag").cy;
+    const int maxLines = 1 + (kPrint.bottom - kPrint.top - kShortestButton) / std::max(1, lineHeight);
+    const std::vector<std::string> lines =
+        selected < static_cast<int>(notes.size())
+            ? NoteLines(hdc, state.hint, notes[selected], kListRight - kListLeft, maxLines)
+            : std::vector<std::string>{};
+    const int count = static_cast<int>(lines.size());
+    state.buttonsShortenedBy = std::max(0, count - 1) * lineHeight;
+    DrawButton(hdc, state, Button(kPrint, state), Tr("Print"), kGreenEdge, kGreen, state.pressed == Part::Print);
+    DrawButton(hdc, state, Button(kCancel, state), Tr("Cancel"), kRedEdge, kRed, state.pressed == Part::Cancel);
+    for (int i = 0; i < count; ++i) {
+        const int y = kHintY - (count - 1 - i) * lineHeight;
+        CentredText(hdc, state.hint, kInk, lines[i], RECT{kPanel.left, y, kPanel.right, y + kHintHeight});
     }
     BitBlt(screen, 0, 0, platform::kScreenWidth, platform::kScreenHeight, hdc, 0, 0, SRCCOPY);
     SelectObject(hdc, oldFont);
@@ -145,11 +151,11 @@ void SetLandscape(HWND hwnd, DialogState& state, bool landscape) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-Part PartAt(int x, int y) {
+Part PartAt(const DialogState& state, int x, int y) {
     if (Inside(kLandscape, x, y)) return Part::Landscape;
     if (Inside(kPortrait, x, y)) return Part::Portrait;
-    if (Inside(kPrint, x, y)) return Part::Print;
-    if (Inside(kCancel, x, y)) return Part::Cancel;
+    if (Inside(Button(kPrint, state), x, y)) return Part::Print;
+    if (Inside(Button(kCancel, state), x, y)) return Part::Cancel;
     return Part::None;
 }
 
@@ -166,7 +172,7 @@ void OnMouseDown(HWND hwnd, DialogState& state, int x, int y) {
             Select(hwnd, state, state.firstRow + row);
         }
     }
-    const Part part = PartAt(x, y);
+    const Part part = PartAt(state, x, y);
     if (part == Part::Landscape || part == Part::Portrait) SetLandscape(hwnd, state, part == Part::Landscape);
     if (part == Part::Print || part == Part::Cancel) {
         state.pressed = part;
@@ -182,7 +188,7 @@ void OnMouseUp(HWND hwnd, DialogState& state, int x, int y) {
     state.pressed = Part::None;
     ReleaseCapture();
     InvalidateRect(hwnd, nullptr, FALSE);
-    if (PartAt(x, y) == pressed) EndDialog(hwnd, pressed == Part::Print ? IDOK : IDCANCEL);
+    if (PartAt(state, x, y) == pressed) EndDialog(hwnd, pressed == Part::Print ? IDOK : IDCANCEL);
 }
 
 void OnKey(HWND hwnd, DialogState& state, UINT vk) {

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/print_note.h"
 #include "platform/types.h"
 
 namespace platform::print {
 
 struct DialogChoice {
     std::vector<std::string> destinations;  // labels, in list order
-    std::vector<std::string> notes;         // a line under the buttons for each destination
+    std::vector<DialogNote> notes;          // the words under the buttons for each destination
     int selected = 0;
     bool landscape = true;
 };

@@ -21,7 +21,11 @@ constexpr RECT kLandscape{180, 508, 500, 578};
 constexpr RECT kPortrait{524, 508, 844, 578};
 constexpr RECT kPrint{180, 604, 500, 694};
 constexpr RECT kCancel{524, 604, 844, 694};
+// The note's band under the buttons; a note of more lines takes height off the buttons' bottom,
+// down to kShortestButton.
 constexpr int kHintY = 702;
+constexpr int kHintHeight = 20;
+constexpr int kShortestButton = kRowHeight;
 
 // The notice: its reason's lines from kReasonTop down, and its OK button.
 constexpr RECT kOk{352, 604, 672, 694};

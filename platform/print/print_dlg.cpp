@@ -82,6 +82,14 @@ BOOL Answer(PRINTDLGA* request, const Destinations& destinations, int index, boo
 
 namespace {
 
+constexpr const char* kNameMark = "\x01";
+
+DialogNote NoteAround(const std::string& sentence, const std::string& name) {
+    const std::size_t at = sentence.find(kNameMark);
+    if (at == std::string::npos) return DialogNote{sentence, "", ""};  // a translation without the name
+    return DialogNote{sentence.substr(0, at), name, sentence.substr(at + 1)};
+}
+
 BOOL DefaultOrDialog(PRINTDLGA* request) {
     if (request == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -99,13 +107,13 @@ BOOL DefaultOrDialog(PRINTDLGA* request) {
     DialogChoice choice;
     for (int i = 0; i < destinations.Count(); ++i) {
         choice.destinations.push_back(destinations.Label(i));
-        std::string note = destinations.IsFile(i)
-                               ? FillIn(Tr("Enter saves a PDF file in %s, Escape cancels"), {PicturesFolder()})
-                               : FillIn(Tr("Enter prints on %s, Escape cancels"), {destinations.Name(i)});
+        // The name is filled in as a mark first, so the dialog knows where it stands in the sentence.
+        std::string note = destinations.IsFile(i) ? FillIn(Tr("Enter saves a PDF file in %s, Escape cancels"), {kNameMark})
+                                                  : FillIn(Tr("Enter prints on %s, Escape cancels"), {kNameMark});
         if (destinations.IsFile(i) && !CurrentPrintService().PrintersReached())
             // TRANSLATORS: %s is the note after it ("Enter saves a PDF file in ..., Escape cancels").
             note = FillIn(Tr("The printers could not be reached. %s"), {note});
-        choice.notes.push_back(note);
+        choice.notes.push_back(NoteAround(note, destinations.IsFile(i) ? PicturesFolder() : destinations.Name(i)));
     }
     const std::string device = request->hDevNames ? DeviceOf(request->hDevNames) : "";
     choice.selected = device.empty() ? destinations.Default() : destinations.IndexOf(device);

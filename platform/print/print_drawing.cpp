@@ -30,6 +30,16 @@ void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, 
     Text(hdc, font, colour, text, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2);
 }
 
+std::string Fitted(HDC hdc, HFONT font, std::string label, int width) {
+    if (Extent(hdc, font, label).cx <= width) return label;
+    while (!label.empty() && Extent(hdc, font, label + "...").cx > width) {
+        // A whole letter at a time: a translation or a printer's description may be UTF-8.
+        while (label.size() > 1 && (static_cast<unsigned char>(label.back()) & 0xC0) == 0x80) label.pop_back();
+        label.pop_back();
+    }
+    return label + "...";
+}
+
 std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width) {
     std::vector<std::string> lines;
     std::string line;

@@ -27,6 +27,8 @@ void Fill(HDC hdc, const RECT& r, COLORREF colour);
 void Text(HDC hdc, HFONT font, COLORREF colour, const std::string& text, int x, int y);
 SIZE Extent(HDC hdc, HFONT font, const std::string& text);
 void CentredText(HDC hdc, HFONT font, COLORREF colour, const std::string& text, const RECT& r);
+// The label cut with "..." where it would run past width (a printer's long description in its row).
+std::string Fitted(HDC hdc, HFONT font, std::string label, int width);
 // Words to lines that fit the width; a word longer than a line (a folder's path) is cut where it must be.
 std::vector<std::string> Wrapped(HDC hdc, HFONT font, const std::string& text, int width);
 

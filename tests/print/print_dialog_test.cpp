@@ -2,6 +2,9 @@
 // choose, and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "app/app_globals.h"
 #include "platform/print/print_dialog_layout.h"
 #include "tests/print/print_fixture.h"
@@ -128,6 +131,68 @@ TEST_F(PrintDialog, ACloseRequestWhileItIsUpEndsTheProgramWithoutPrinting) {
     EXPECT_EQ(program->ExitCode(), 0);
     EXPECT_TRUE(Printers().Documents().empty());
 }
+
+// The note under the buttons, with the PDF file the only destination: its lines (bands of ink rows
+// across the list's width) and the Print button's bottom, which rises for each line past the first.
+struct NoteCase {
+    const char* name;
+    const char* setting;   // the settings file's line; "" for none (English)
+    std::string pictures;  // the Pictures folder the note names
+    int lines;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogNote : public PrintDialog, public ::testing::WithParamInterface<NoteCase> {
+protected:
+    void TearDown() override {
+        unsetenv("XDG_PICTURES_DIR");
+        PrintDialog::TearDown();
+    }
+};
+
+TEST_P(DialogNote, TakesTheLinesItNeedsUnderShorterButtons) {
+    const NoteCase& c = GetParam();
+    if (*c.setting) {
+        const app_test::fs::path folder = app_test::fs::path(runtimeDir) / "config" / "pintaloo";
+        app_test::fs::create_directories(folder);
+        std::ofstream(folder / "settings") << c.setting << "\n";
+    }
+    setenv("XDG_PICTURES_DIR", c.pictures.c_str(), 1);
+    StartWith({});
+    OpenDialog();
+    constexpr std::uint32_t kInk = 0x003B1D0E, kGreenEdge = 0x000F4D12;
+    int bands = 0, firstInk = -1;
+    bool inBand = false;
+    for (int y = layout::kPrint.top; y < layout::kPanel.bottom - 12; ++y) {
+        bool ink = false;
+        for (int x = layout::kListLeft; x < layout::kListRight && !ink; ++x)
+            ink = (program->Pixel(x, y) & 0xFFFFFFu) == kInk;
+        if (ink && firstInk < 0) firstInk = y;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, c.lines);
+    int buttonBottom = -1;  // the last row of the Print button's left edge
+    for (int y = layout::kPrint.top; y < layout::kPanel.bottom; ++y)
+        if ((program->Pixel(layout::kPrint.left + 2, y) & 0xFFFFFFu) == kGreenEdge) buttonBottom = y;
+    if (c.lines == 1) {
+        EXPECT_EQ(buttonBottom, layout::kPrint.bottom - 1);
+    } else {
+        EXPECT_LT(buttonBottom, layout::kPrint.bottom - 1 - 10);
+        EXPECT_GE(buttonBottom, layout::kPrint.top + layout::kShortestButton - 1);
+    }
+    EXPECT_GT(firstInk, buttonBottom) << "the note stays clear of the buttons";
+    Press(VK_ESCAPE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DialogNote,
+    ::testing::Values(NoteCase{"EnglishWithAShortFolderIsOneLine", "", "/home/jo/Pictures", 1},
+                      NoteCase{"GermanWrapsToTwo", "language=de", "/home/kinder/Bilder/Ausmalen/Pintaloo", 2},
+                      NoteCase{"AVeryLongFolderTakesTheLinesThereAreRoomFor", "",
+                               "/home/jo/" + std::string(400, 'p') + "/Pictures", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct OrientationCase {
     const char* name;

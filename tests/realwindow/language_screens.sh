@@ -8,10 +8,11 @@
 # (look at every one before committing it).
 LANG_SCREENS=${REALWINDOW_LANGUAGE_SCREENS:-$RW_HERE/language}
 LANG_PAGES=26
-# The print dialog's panel down to its last line, and that line: the note, which names the Pictures
-# folder and says whether the printers answered, so each system has a reference of its own for it.
-LANG_DIALOG_BOX="132,36,760,662"
-LANG_NOTE_BOX="132,698,760,34"
+# The print dialog's panel down to its Print and Cancel buttons, and from there the buttons and the
+# note under them: the note names the Pictures folder and says whether the printers answered, and a
+# note of two lines takes height off the buttons, so each system has a reference of its own for them.
+LANG_DIALOG_BOX="132,36,760,568"
+LANG_NOTE_BOX="132,604,760,128"
 # The band across the ending screen's top, where its words stand.
 LANG_ENDING_BOX="0,0,1024,200"
 # The dialog is up: its first list row (the PDF file, the only destination) chosen, in orange.
