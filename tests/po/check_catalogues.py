@@ -64,6 +64,8 @@ def check_template(root, faults):
         kept = {e.msgid for e in pofile.parse(read(pot), pot)}
         said = [f'new in the sources: {shown(t)}' for t in sorted(now - kept)]
         said += [f'gone from the sources: {shown(t)}' for t in sorted(kept - now)]
+        if len(said) > 10:
+            said = said[:10] + [f'{len(said) - 10} more']
         faults.append('po/pintaloo.pot is not what po/extract-messages gives from the sources'
                       + (' (' + '; '.join(said) + ')' if said else ' (references or comments differ)')
                       + ': run po/extract-messages --merge, then translate what is new (po/README)')

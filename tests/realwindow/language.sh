@@ -33,12 +33,6 @@ lang_print_dialog "$expected" linux
 lang_ending "$expected"
 # The settings file is read as a whole or not at all: a complaint means its language= was not taken.
 if grep -a 'settings:' "$RW_ART/program.log" >&2; then
-    # PENDING: until the language's catalogue is in (and its references made), the program says it
-    # has no translation for it.
-    if [ ${#LANG_PENDING[@]} -gt 0 ] && grep -aq 'has no translation here' "$RW_ART/program.log"; then
-        LANG_PENDING+=("the program has no $setting catalogue yet")
-    else
-        rw_soft_fail "the program did not take the settings file's language=$setting"
-    fi
+    rw_soft_fail "the program did not take the settings file's language=$setting"
 fi
-lang_finish
+rw_finish

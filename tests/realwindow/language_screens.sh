@@ -17,8 +17,6 @@ LANG_ENDING_BOX="0,0,1024,200"
 # The dialog is up: its first list row (the PDF file, the only destination) chosen, in orange.
 LANG_ROW1_PIXEL="200 226"
 LANG_CHOSEN="255,164,27"
-# What this run could not check yet, said when it ends.
-LANG_PENDING=()
 
 # lang_system_locale LOCALE: the session's language is LOCALE (de_DE.UTF-8, say) and nothing else:
 # LANGUAGE, LC_ALL and LC_MESSAGES of the caller's session would come before it. The locale is
@@ -58,8 +56,8 @@ lang_compare() {
     local reference="$LANG_SCREENS/$language-$what.png"
     cp "$image" "$RW_ART/$language-$what.png"
     if [ -z "${PINTALOO_UPDATE_LANGUAGE_SCREENS:-}" ] && [ ! -f "$reference" ]; then
-        LANG_PENDING+=("no reference $language-$what.png yet in $LANG_SCREENS (the crop is in $RW_ART;" \
-                       "PINTALOO_UPDATE_LANGUAGE_SCREENS=1 makes it the reference)")
+        rw_soft_fail "$what: no reference $language-$what.png in $LANG_SCREENS (the crop is in $RW_ART;" \
+                     "PINTALOO_UPDATE_LANGUAGE_SCREENS=1 makes it the reference)"
         return 0
     fi
     # Another language's screen that is still the English one was not translated (a catalogue or a
@@ -133,15 +131,4 @@ lang_ending() {
     lang_compare "$language" ending "$RW_WORK/ending.png"
     rw_button $ENDING_QUIT
     rw_expect_exit 20 "a click on the ending screen's button"
-}
-
-# lang_finish: the scenario's end. PENDING: a language whose references are not made yet (its
-# catalogue and pictures still to come) is reported as skipped, saying what is missing.
-lang_finish() {
-    if [ ${#LANG_PENDING[@]} -gt 0 ] && [ ${#RW_SOFT_FAILURES[@]} -eq 0 ]; then
-        echo "skipped (pending):"
-        printf '  %s\n' "${LANG_PENDING[@]}"
-        exit 77
-    fi
-    rw_finish
 }

@@ -35,4 +35,4 @@ lang_titles "$expected"
 lang_about "$expected"
 lang_print_dialog "$expected" windows
 lang_ending "$expected"
-lang_finish
+rw_finish

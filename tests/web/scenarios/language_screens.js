@@ -78,15 +78,12 @@ function compare(image, w, reference, name) {
 }
 
 // The crop (w wide, a stack of bands `band` high) against the first rows of the reference
-// LANGUAGE-WHAT.png; a language whose reference is not made yet is noted in `pending`. Another
-// language's crop that is the English one was not translated, whatever its reference says.
-async function expectReference(page, opts, language, what, image, w, band, pending) {
+// LANGUAGE-WHAT.png. Another language's crop that is the English one was not translated, whatever
+// its reference says.
+async function expectReference(page, opts, language, what, image, w, band) {
   const name = `${language}-${what}.png`;
   const reference = await readReference(page, path.join(REFERENCES, name));
-  if (!reference) {
-    pending.push(`no reference ${name} yet in ${REFERENCES}`);
-    return;
-  }
+  if (!reference) throw new Error(`${what}: no reference ${name} in ${REFERENCES}`);
   const english = language === "en" ? null : await readReference(page, path.join(REFERENCES, `en-${what}.png`));
   if (english && compare(image, w, english, `en-${what}.png`).differ === 0) {
     throw new Error(`${what}: the English screen, not the ${language} one`);
@@ -104,7 +101,6 @@ async function expectReference(page, opts, language, what, image, w, band, pendi
 // pages, Down to the next), the About picture and the ending screen's words.
 async function expectLanguage(opts, lib, languages, expected, allPages) {
   const { page, close } = await open(opts, lib, languages);
-  const pending = [];
   try {
     const titles = [];
     for (let n = 1; n <= (allPages ? PAGES : 1); ++n) {
@@ -114,20 +110,18 @@ async function expectLanguage(opts, lib, languages, expected, allPages) {
       }
       titles.push(crop(await P.screenRgb(page), TITLE));
     }
-    await expectReference(page, opts, expected, "titles", Buffer.concat(titles), TITLE.w, TITLE.h, pending);
+    await expectReference(page, opts, expected, "titles", Buffer.concat(titles), TITLE.w, TITLE.h);
     await page.keyboard.press("i");
     await P.settle(page);
-    await expectReference(page, opts, expected, "about", crop(await P.screenRgb(page), ABOUT), ABOUT.w, 0, pending);
+    await expectReference(page, opts, expected, "about", crop(await P.screenRgb(page), ABOUT), ABOUT.w, 0);
     await page.keyboard.press("Escape");
     await P.settle(page);
     await page.keyboard.press("q");
     await P.settle(page);
-    await expectReference(page, opts, expected, "ending", crop(await P.screenRgb(page), ENDING), ENDING.w, 0, pending);
+    await expectReference(page, opts, expected, "ending", crop(await P.screenRgb(page), ENDING), ENDING.w, 0);
   } finally {
     await close();
   }
-  // PENDING: until the language's catalogue and pictures are in and its references made.
-  if (pending.length) throw new P.Skipped(`pending: ${pending.join("; ")}`);
 }
 
 module.exports = {
