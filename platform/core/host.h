@@ -112,5 +112,7 @@ void ListenForAudioOutput(AudioOutputListener listener);
 
 // Queues host input for the window thread. Safe from any thread.
 void PushInput(const InputEvent& event);
+// Queues several events as one arrival: the window thread takes none of them before all are queued.
+void PushInputs(const InputEvent* events, std::size_t count);
 
 }  // namespace platform

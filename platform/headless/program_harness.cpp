@@ -118,57 +118,67 @@ bool ProgramHarness::WaitIdle(int realTimeoutMs) {
     return host_.WaitUntilIdle(realTimeoutMs);
 }
 
+void ProgramHarness::Give(std::initializer_list<InputEvent> events) {
+    if (together_) batch_.insert(batch_.end(), events);
+    else PushInputs(events.begin(), events.size());
+}
+
+void ProgramHarness::Together(const std::function<void()>& input) {
+    together_ = true;
+    input();
+    together_ = false;
+    std::vector<InputEvent> events;
+    events.swap(batch_);
+    PushInputs(events.data(), events.size());
+}
+
 namespace {
-void PushMouse(InputEvent::Kind kind, int x, int y) {
+
+InputEvent Mouse(InputEvent::Kind kind, int x, int y) {
     InputEvent e;
     e.kind = kind;
     e.x = x;
     e.y = y;
-    PushInput(e);
-}
-}  // namespace
-
-void ProgramHarness::MouseMove(int x, int y) { PushMouse(InputEvent::Kind::MouseMove, x, y); }
-void ProgramHarness::MouseDown(int x, int y) { PushMouse(InputEvent::Kind::MouseDown, x, y); }
-void ProgramHarness::MouseUp(int x, int y) { PushMouse(InputEvent::Kind::MouseUp, x, y); }
-
-void ProgramHarness::Click(int x, int y) {
-    MouseMove(x, y);
-    MouseDown(x, y);
-    MouseUp(x, y);
+    return e;
 }
 
-void ProgramHarness::KeyDown(UINT vk, char ch, bool repeat) {
+InputEvent KeyEvent(InputEvent::Kind kind, UINT vk, char ch = 0, bool repeat = false) {
     InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
+    e.kind = kind;
     e.vk = vk;
     e.ch = ch;
     e.repeat = repeat;
-    PushInput(e);
+    return e;
 }
 
-void ProgramHarness::KeyUp(UINT vk) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.vk = vk;
-    PushInput(e);
+}  // namespace
+
+void ProgramHarness::MouseMove(int x, int y) { Give({Mouse(InputEvent::Kind::MouseMove, x, y)}); }
+void ProgramHarness::MouseDown(int x, int y) { Give({Mouse(InputEvent::Kind::MouseDown, x, y)}); }
+void ProgramHarness::MouseUp(int x, int y) { Give({Mouse(InputEvent::Kind::MouseUp, x, y)}); }
+
+void ProgramHarness::Click(int x, int y) {
+    Give({Mouse(InputEvent::Kind::MouseMove, x, y), Mouse(InputEvent::Kind::MouseDown, x, y),
+          Mouse(InputEvent::Kind::MouseUp, x, y)});
 }
+
+void ProgramHarness::KeyDown(UINT vk, char ch, bool repeat) { Give({KeyEvent(InputEvent::Kind::KeyDown, vk, ch, repeat)}); }
+void ProgramHarness::KeyUp(UINT vk) { Give({KeyEvent(InputEvent::Kind::KeyUp, vk)}); }
 
 void ProgramHarness::Key(UINT vk, char ch) {
-    KeyDown(vk, ch);
-    KeyUp(vk);
+    Give({KeyEvent(InputEvent::Kind::KeyDown, vk, ch), KeyEvent(InputEvent::Kind::KeyUp, vk)});
 }
 
 void ProgramHarness::RequestClose() {
     InputEvent e;
     e.kind = InputEvent::Kind::Close;
-    PushInput(e);
+    Give({e});
 }
 
 void ProgramHarness::SetActive(bool active) {
     InputEvent e;
     e.kind = active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
-    PushInput(e);
+    Give({e});
 }
 
 std::uint32_t ProgramHarness::Pixel(int x, int y) const {

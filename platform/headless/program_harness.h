@@ -2,8 +2,11 @@
 // like a child would give it, and the screen, cursor, windows and files read back while it is idle.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/headless/headless_host.h"
 #include "platform/null/recording_printers.h"
@@ -35,6 +38,13 @@ public:
     // True once the program waits for input with nothing left to do (real-time watchdog).
     bool WaitIdle(int realTimeoutMs = 20000);
 
+    // The input calls below queue their events for the program at once: a key's press and release,
+    // a click's move, press and release, arrive together, as they would from a person quicker than
+    // the program. Inside Together, everything the calls give arrives as one: the program takes none
+    // of it before the last is queued (keys typed back to back, a second click made during the first).
+    // Given one by one, the program could run between them, and what it does then (a repaint drops the
+    // keys and clicks queued meanwhile) would depend on how the test thread was scheduled.
+    void Together(const std::function<void()>& input);
     void MouseMove(int x, int y);
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
@@ -60,12 +70,15 @@ public:
 
 private:
     void EndProgram();
+    void Give(std::initializer_list<InputEvent> events);  // one arrival, or into the Together batch
     ProgramOptions options_;
     HeadlessHost host_;
     RecordingPrinters printers_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
     int exitCode_ = -1;
+    bool together_ = false;            // test thread only
+    std::vector<InputEvent> batch_;    // what Together has gathered so far
 };
 
 }  // namespace platform::headless

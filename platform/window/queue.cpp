@@ -262,11 +262,14 @@ bool HasPendingWork() {
 
 using namespace platform::core;
 
-void platform::PushInput(const InputEvent& event) {
+void platform::PushInput(const InputEvent& event) { PushInputs(&event, 1); }
+
+void platform::PushInputs(const InputEvent* events, std::size_t count) {
+    if (count == 0) return;
     auto& ws = Windows();
     {
         std::lock_guard<std::mutex> lock(ws.inboxLock);
-        ws.inbox.push_back(event);
+        ws.inbox.insert(ws.inbox.end(), events, events + count);
         ws.inboxPending.store(true, std::memory_order_release);
     }
     if (Host* host = HostOrNull()) host->Wake();

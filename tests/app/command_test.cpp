@@ -2,9 +2,6 @@
 // the ids that are no command at all.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/app_globals.h"
 #include "app/page_sequence.h"
 #include "pages/load_pages.h"
@@ -141,24 +138,23 @@ TEST_P(FocusBack, TheNextKeyReachesTheMainWindow) {
     }
     switch (c.then) {
     case Then::Nothing:
+        program->Key('I', 'i');
         break;
     case Then::EscapeAndKey:
-        program->Key(VK_ESCAPE);
+        // Both queued before the program takes the Escape: the key must not wait for the repaint
+        // behind the About screen, which drops the input queued by then.
+        program->Together([&] {
+            program->Key(VK_ESCAPE);
+            program->Key('I', 'i');
+        });
         break;
     case Then::EscapeSettleKey:
         program->Key(VK_ESCAPE);
         Settle();
+        program->Key('I', 'i');
         break;
     }
-    program->Key('I', 'i');
     Settle();
-    // On a loaded machine the harness has been seen to report the program at rest before the About
-    // screen was up (about one run in a few hundred), so the screen is given a second to come. A key
-    // that went astray never brings it up, and the test still fails.
-    for (int wait = 0; wait < 100 && IsWindowEnabled(MainWindow); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Settle();
-    }
     EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the key did not reach the main window: no About screen";
 }
 
