@@ -139,8 +139,17 @@ bool PrintPages(const std::string& printer, const std::string& title, bool lands
 
 std::string PicturesFolderNative() {
     wchar_t path[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};
-    return Utf8FromWide(reinterpret_cast<const char16_t*>(path));
+    // With CSIDL_FLAG_CREATE the system makes the user's Pictures folder when it is missing (a fresh
+    // account, a Wine prefix); without it the call fails and the note would name no folder at all.
+    if (SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+        return Utf8FromWide(reinterpret_cast<const char16_t*>(path));
+    // Else a Pictures folder in the user's profile, which the save makes: the note names where the
+    // file goes, never an empty name.
+    if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+        return Utf8FromWide(reinterpret_cast<const char16_t*>(path)) + "\\Pictures";
+    // Else the working folder, the program's own (entered at start), where a save can always go.
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, path);
+    return n > 0 && n < MAX_PATH ? Utf8FromWide(reinterpret_cast<const char16_t*>(path)) : std::string(".");
 }
 
 }  // namespace platform::win32
