@@ -103,12 +103,7 @@ rw_key p
 # The dialog's first row, PDF file with no queue to offer, is chosen (orange).
 rw_expect print-dialog 20 pixel @ 200 226 "255,164,27"
 rw_key Return
-pdf=""
-for _ in $(seq 100); do
-    pdf=$(find "$XDG_PICTURES_DIR" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
+rw_wait_pdf 100 "$XDG_PICTURES_DIR"
 [ -n "$pdf" ] || rw_fail "printing to the PDF file destination left no PDF in $XDG_PICTURES_DIR"
 rw_expect after-print 20 same @ "$coloured1"
 out=$(python3 "$RW_HERE/print_check.py" "$pdf" "$coloured1" 2>&1) ||

@@ -63,11 +63,7 @@ rw_key p
 rw_expect dialog-again 20 pixel @ $ROW1_PIXEL "$CHOSEN"
 rw_key Down
 rw_key Return
-for i in $(seq 100); do
-    pdf=$(find "$XDG_PICTURES_DIR" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
+rw_wait_pdf 100 "$XDG_PICTURES_DIR"
 [ -n "$pdf" ] || rw_fail "no PDF file in $XDG_PICTURES_DIR"
 rw_expect after-file 20 same @ "$page"
 print_check "the PDF file is the page too" "$pdf" "$page"

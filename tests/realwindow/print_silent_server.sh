@@ -30,11 +30,7 @@ echo "ok: the dialog came $((SECONDS - started)) s after P"
 rw_shot dialog-with-note
 grep -q "gave no answer" "$RW_ART/program.log" || rw_fail "the program did not log the silent server"
 rw_key Return
-for i in $(seq 100); do
-    pdf=$(find "$XDG_PICTURES_DIR" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
+rw_wait_pdf 100 "$XDG_PICTURES_DIR"
 [ -n "$pdf" ] || rw_fail "no PDF file in $XDG_PICTURES_DIR"
 rw_expect after-file 20 same @ "$page"
 rw_key q

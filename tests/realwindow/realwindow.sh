@@ -120,6 +120,20 @@ rw_pdf_only() {
     mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 }
 
+# rw_wait_pdf TENTHS FOLDER...: waits up to TENTHS tenths of a second for a PDF file the program
+# printed into one of the folders, and leaves its path in $pdf (empty when none came).
+rw_wait_pdf() {
+    local tenths=$1 i
+    shift
+    pdf=""
+    for ((i = 0; i < tenths; ++i)); do
+        pdf=$(find "$@" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
+        [ -n "$pdf" ] && return 0
+        sleep 0.1
+    done
+    return 0
+}
+
 # rw_start: run the program in the working folder and wait for its window. RW_WRAP, when set, is a
 # command (strace, say) the program runs under.
 rw_start() {

@@ -50,11 +50,7 @@ rw_key p
 rw_expect dialog-again 20 pixel @ $ROW1_PIXEL "$CHOSEN"
 rw_key Down
 rw_key Return
-for i in $(seq 200); do
-    pdf=$(find "$HOME" "$WN_USER_DIR" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
+rw_wait_pdf 200 "$HOME" "$WN_USER_DIR"
 [ -n "$pdf" ] || rw_fail "no PDF file in the Pictures folder"
 rw_expect after-file 20 same @ "$page"
 output=$(python3 "$RW_HERE/print_check.py" "$pdf" "$page" 2>&1) || rw_fail "the PDF file: $output"

@@ -27,11 +27,7 @@ page=$RW_LAST
 rw_key p
 rw_expect dialog 20 pixel @ $ROW1_PIXEL "$CHOSEN"
 rw_key Return
-for i in $(seq 200); do
-    pdf=$(find "$pictures" -name 'Pintaloo *.pdf' 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
+rw_wait_pdf 200 "$pictures"
 [ -n "$pdf" ] || rw_fail "no PDF file in the Pictures folder C:\\family\\Bilder (made: $(ls -d "$pictures" 2>&1))"
 echo "ok: the PDF file went into the Pictures folder the system made: ${pdf#"$WINEPREFIX/"}"
 rw_expect after-file 20 same @ "$page"
